@@ -1,0 +1,54 @@
+// SFFILES.BBS: the listing of a file area, its line rules, and the writers
+// that every program of this system uses.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "dos/dos_disk.h"
+#include "dos/text_file.h"
+
+namespace bbsdata {
+
+inline constexpr std::size_t kMaxLineLength = 255;
+inline constexpr std::size_t kHeaderLineLength = 80;
+inline constexpr std::size_t kEntryFileNameLength = 14;
+inline constexpr std::string_view kListingName = "sffiles.bbs";
+
+// Reads the next line into *line (at most 255 characters, the rest of the
+// line skipped): characters up to a CR or byte 26; a CR and an LF right after
+// it end the line; byte 26 is never consumed.
+dos::DosError ReadListingLine(dos::TextReader& reader, std::string* line);
+
+// The text has ended: no byte left, or the next byte is 26.
+dos::DosResult<bool> ListingTextEnded(dos::TextReader& reader);
+
+// An entry's first comma is its 18th character.
+bool IsListingEntry(std::string_view line);
+
+// An entry's first 14 characters, blanks included.
+std::string_view EntryFileName(std::string_view entry);
+
+// Opens an existing listing for appending: a byte 26 within its last 128
+// bytes cuts the file there; a last line without its line end gets one.
+// Each appended line reaches the disk as it is written.
+class ListingAppender {
+ public:
+  static dos::DosResult<ListingAppender> Open(dos::DosDisk& disk,
+                                              std::string_view path);
+  dos::DosError AppendLine(std::string_view line);
+  dos::DosError Close();
+
+ private:
+  explicit ListingAppender(dos::DosFile file) : file_(std::move(file)) {}
+  dos::DosFile file_;
+};
+
+// AppendListingLines: the open of a listing for appending.
+inline dos::DosResult<ListingAppender> AppendListingLines(
+    dos::DosDisk& disk, std::string_view path) {
+  return ListingAppender::Open(disk, path);
+}
+
+}  // namespace bbsdata

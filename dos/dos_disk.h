@@ -1,0 +1,63 @@
+// The DOS file and directory services over the host file system: every path
+// is a DOS path, every failure a DOS error code.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dos/dos_error.h"
+#include "dos/dos_file.h"
+#include "dos/dos_path.h"
+#include "dos/drive_table.h"
+#include "dos/replacement_file.h"
+#include "dos/text_file.h"
+
+namespace dos {
+
+// Which host object a path names, to tell two paths to one directory apart
+// from two directories.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
+class DosDisk {
+ public:
+  explicit DosDisk(DriveTable drives);
+  static DosDisk FromEnvironment();
+
+  // "C:\SRV\BBS".
+  std::string CurrentDirectory() const;
+  // "D:\X" makes D: current with \X as its directory; "D:" only makes D:
+  // current; an empty path changes nothing.
+  DosError ChangeDirectory(std::string_view path);
+
+  // Text file for reading, read-only access. Only regular files open: a
+  // directory or a FIFO answers 5.
+  DosResult<TextReader> OpenTextForReading(std::string_view path);
+  // Existing file of records or bytes, read-write access.
+  DosResult<DosFile> OpenReadWrite(std::string_view path);
+  // Creates or truncates a file (of bytes, or text through TextWriter).
+  DosResult<DosFile> Create(std::string_view path);
+  DosResult<TextWriter> CreateText(std::string_view path);
+  // A new version of path (existing or not), written beside it.
+  DosResult<ReplacementFile> BeginReplacement(std::string_view path);
+
+  // Rename into another directory: never replaces (5 when the target
+  // exists), 17 across host file systems.
+  DosError Rename(std::string_view from, std::string_view to);
+  DosError Erase(std::string_view path);
+  DosResult<FileIdentity> Identify(std::string_view path);
+
+  // The host path of an existing entry (for tests and messages).
+  DosResult<std::string> HostPathOf(std::string_view path) const;
+
+  const DriveTable& drives() const { return drives_; }
+
+ private:
+  DriveTable drives_;
+};
+
+}  // namespace dos

@@ -1,0 +1,54 @@
+// A new version of a file, written to a scratch file in the same directory
+// and put in the file's place only when complete.
+#pragma once
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "dos/dos_error.h"
+#include "dos/dos_file.h"
+#include "dos/text_file.h"
+
+namespace dos {
+
+enum class PlaceMode {
+  kReplace,    // an existing file of the target name is replaced
+  kNoReplace,  // the target must not exist (5 when it does)
+};
+
+// Every method that fails removes the scratch file before it returns, so a
+// stop that follows leaves nothing behind; so does the destructor of a
+// replacement that was never put in place.
+class ReplacementFile {
+ public:
+  ReplacementFile() = default;
+  // host_target: where the file goes; host_scratch: the open scratch file.
+  ReplacementFile(std::string host_target, std::string host_scratch,
+                  DosFile scratch);
+  ReplacementFile(ReplacementFile&& other) noexcept;
+  ReplacementFile& operator=(ReplacementFile&& other) noexcept;
+  ~ReplacementFile();
+
+  // Block write: the count written (short when the disk fills).
+  DosResult<std::size_t> WriteBlock(std::span<const std::byte> data);
+  DosError WriteLine(std::string_view text);  // text + CR LF, buffered
+  // Flushes to disk, closes, takes the old file's permission bits (when it
+  // exists), and renames the scratch file to the target.
+  DosError Place(PlaceMode mode);
+  // Removes the scratch file; the target keeps its old content.
+  void Discard();
+
+  const std::string& host_target() const { return host_target_; }
+
+ private:
+  DosError Fail(DosError error);
+
+  std::string host_target_;
+  std::string host_scratch_;
+  TextWriter writer_;
+  bool pending_ = false;
+};
+
+}  // namespace dos
