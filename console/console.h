@@ -41,6 +41,11 @@ class Console {
   // Shows the model now (the list kit draws cells directly, then presents).
   void Present();
 
+  // The stop's own message: written and shown without acting on Ctrl-Break
+  // and without stopping on a failed write, since the program is already
+  // ending.
+  void WriteStopText(std::string_view cp437_text);
+
  private:
   Screen screen_;
   ConsoleBackend& backend_;

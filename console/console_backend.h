@@ -27,6 +27,20 @@ class ConsoleBackend {
   virtual void Tone() = 0;
   // Leaves the terminal in its normal mode, the last screen visible.
   virtual void Restore() = 0;
+
+  // A backend that follows the console's writes as a stream instead of
+  // drawing cells overrides these; the console calls them before Present and
+  // stops on the first failed write. A cell-drawing backend ignores them.
+  virtual dos::DosError OnClear(std::uint8_t /*attribute*/) {
+    return dos::DosError::kOk;
+  }
+  virtual dos::DosError OnGoTo(int /*column*/, int /*row*/) {
+    return dos::DosError::kOk;
+  }
+  virtual dos::DosError OnText(std::string_view /*cp437_text*/,
+                               std::uint8_t /*attribute*/) {
+    return dos::DosError::kOk;
+  }
 };
 
 }  // namespace console
