@@ -25,6 +25,14 @@ DosResult<DosPath> ParseDosPath(std::string_view path,
 // "C:\SRV\BBS": the form DOS answers with.
 std::string FormatDosPath(const DosPath& path);
 
+// The path with every component replaced by the name it has on the disk
+// (looked up as LocateExisting does); the entry must exist.
+DosResult<DosPath> ResolveExisting(const DosPath& path,
+                                   const DriveTable& drives);
+
+// The host path of a resolved path: the drive's root and the components.
+std::string HostPath(const DosPath& path, const DriveTable& drives);
+
 // Host path of an existing entry: each component looked up as written, then
 // without regard to ASCII case (the first match in byte order).
 DosResult<std::string> LocateExisting(const DosPath& path,

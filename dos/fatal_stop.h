@@ -30,6 +30,13 @@ class StopOutput {
 // The one process-wide hook of the stop; nullptr removes it.
 void SetStopOutput(StopOutput* output);
 
+// The installed hook's three services, or their plain forms without one: the
+// text goes unbuffered to standard output, and there are no keys or terminal
+// state to look after.
+void WriteStopText(std::string_view cp437_text);
+void DropPendingKeys();
+void RestoreTerminal();
+
 // SSSS:OOOO for a place in the code: the same in every run of the same build.
 struct StopPlace {
   std::uint16_t segment;

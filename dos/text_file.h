@@ -35,12 +35,19 @@ class TextReader {
 // short is 101.
 class TextWriter {
  public:
+  // Lines gather up to this many bytes before they are written.
+  static constexpr std::size_t kBufferSize = 64 * 1024;
+
   TextWriter() = default;
   explicit TextWriter(DosFile file);
 
   DosError WriteLine(std::string_view text);
   DosError Write(std::string_view text);
   DosError Flush();
+  // Writes the buffered bytes and empties the buffer: the count that reached
+  // the file, short when the disk fills.
+  DosResult<std::size_t> DrainBuffer();
+  std::size_t buffered_size() const { return buffer_.size(); }
   // Flushes, then closes.
   DosError Close();
   DosFile& file() { return file_; }

@@ -1,0 +1,178 @@
+#include "dos/dos_disk.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "dos/host_call.h"
+#include "dos/host_names.h"
+#include "dos/rename_no_replace.h"
+
+namespace dos {
+namespace {
+
+// Opens host_path and keeps it only when it is a regular file: O_NONBLOCK
+// lets a FIFO open without waiting for a writer, so that it can be refused.
+DosResult<DosFile> OpenRegularFile(const std::string& host_path, int flags) {
+  const int fd = RetryOnInterrupt([&] {
+    return ::open(host_path.c_str(),
+                  flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+  });
+  if (fd < 0) return DosErrorFromErrno(errno, IoContext::kLastComponent);
+  DosFile file(fd);
+  struct stat status;
+  if (::fstat(fd, &status) != 0) {
+    return DosErrorFromErrno(errno, IoContext::kLastComponent);
+  }
+  if (!S_ISREG(status.st_mode)) return DosError::kAccessDenied;
+  const int status_flags = ::fcntl(fd, F_GETFL);
+  if (status_flags < 0 ||
+      ::fcntl(fd, F_SETFL, status_flags & ~O_NONBLOCK) != 0) {
+    return DosErrorFromErrno(errno, IoContext::kLastComponent);
+  }
+  return file;
+}
+
+std::string DosDirectoryOf(const DosPath& path) {
+  std::string directory;
+  for (const std::string& component : path.components) {
+    directory += '\\';
+    directory += component;
+  }
+  return directory.empty() ? "\\" : directory;
+}
+
+bool IsBareDrive(std::string_view path) {
+  return path.size() == 2 && path[1] == ':' &&
+         ((path[0] >= 'A' && path[0] <= 'Z') ||
+          (path[0] >= 'a' && path[0] <= 'z'));
+}
+
+}  // namespace
+
+DosDisk::DosDisk(DriveTable drives) : drives_(std::move(drives)) {}
+
+DosDisk DosDisk::FromEnvironment() {
+  return DosDisk(DriveTable::FromEnvironment());
+}
+
+std::string DosDisk::CurrentDirectory() const {
+  const char drive = drives_.CurrentDrive();
+  return std::string{drive, ':'} + drives_.CurrentDirectory(drive);
+}
+
+DosError DosDisk::ChangeDirectory(std::string_view path) {
+  if (path.empty()) return DosError::kOk;
+  auto parsed = ParseDosPath(path, drives_);
+  if (!parsed.ok()) return parsed.error();
+  const char drive = parsed.value().drive;
+  if (IsBareDrive(path)) {
+    drives_.SetCurrentDrive(drive);
+    return DosError::kOk;
+  }
+  auto resolved = ResolveExisting(parsed.value(), drives_);
+  if (!resolved.ok()) {
+    // A directory that is not there is a path not found, even as the last
+    // component.
+    return resolved.error() == DosError::kFileNotFound
+               ? DosError::kPathNotFound
+               : resolved.error();
+  }
+  struct stat status;
+  const std::string host = HostPath(resolved.value(), drives_);
+  if (RetryOnInterrupt([&] { return ::stat(host.c_str(), &status); }) != 0) {
+    return DosErrorFromErrno(errno, IoContext::kDirectory);
+  }
+  if (!S_ISDIR(status.st_mode)) return DosError::kPathNotFound;
+  drives_.SetCurrentDirectory(drive, DosDirectoryOf(resolved.value()));
+  drives_.SetCurrentDrive(drive);
+  return DosError::kOk;
+}
+
+DosResult<std::string> DosDisk::HostPathOf(std::string_view path) const {
+  auto parsed = ParseDosPath(path, drives_);
+  if (!parsed.ok()) return parsed.error();
+  return LocateExisting(parsed.value(), drives_);
+}
+
+DosResult<TextReader> DosDisk::OpenTextForReading(std::string_view path) {
+  auto host = HostPathOf(path);
+  if (!host.ok()) return host.error();
+  auto file = OpenRegularFile(host.value(), O_RDONLY);
+  if (!file.ok()) return file.error();
+  return TextReader(std::move(file).value());
+}
+
+DosResult<DosFile> DosDisk::OpenReadWrite(std::string_view path) {
+  auto host = HostPathOf(path);
+  if (!host.ok()) return host.error();
+  return OpenRegularFile(host.value(), O_RDWR);
+}
+
+DosResult<DosFile> DosDisk::Create(std::string_view path) {
+  auto parsed = ParseDosPath(path, drives_);
+  if (!parsed.ok()) return parsed.error();
+  auto host = LocateForCreate(parsed.value(), drives_);
+  if (!host.ok()) return host.error();
+  return OpenRegularFile(host.value(), O_RDWR | O_CREAT | O_TRUNC);
+}
+
+DosResult<TextWriter> DosDisk::CreateText(std::string_view path) {
+  auto file = Create(path);
+  if (!file.ok()) return file.error();
+  return TextWriter(std::move(file).value());
+}
+
+DosResult<ReplacementFile> DosDisk::BeginReplacement(std::string_view path) {
+  auto parsed = ParseDosPath(path, drives_);
+  if (!parsed.ok()) return parsed.error();
+  auto host = LocateForCreate(parsed.value(), drives_);
+  if (!host.ok()) return host.error();
+  // A leading dot and a random tail: no DOS name looks like this, so neither
+  // program, nor a BBS node, ever takes the scratch file for one of its own.
+  std::string scratch = HostDirectoryOf(host.value()) + "/." +
+                        HostBaseNameOf(host.value()) + ".XXXXXX";
+  const int fd =
+      RetryOnInterrupt([&] { return ::mkostemp(scratch.data(), O_CLOEXEC); });
+  if (fd < 0) return DosErrorFromErrno(errno, IoContext::kLastComponent);
+  return ReplacementFile(std::move(host).value(), std::move(scratch),
+                         DosFile(fd));
+}
+
+DosError DosDisk::Rename(std::string_view from, std::string_view to) {
+  auto host_from = HostPathOf(from);
+  if (!host_from.ok()) return host_from.error();
+  auto parsed_to = ParseDosPath(to, drives_);
+  if (!parsed_to.ok()) return parsed_to.error();
+  auto host_to = LocateForCreate(parsed_to.value(), drives_);
+  if (!host_to.ok()) return host_to.error();
+  const int rename_errno = RenameNoReplace(host_from.value(), host_to.value());
+  return DosErrorFromErrno(rename_errno, IoContext::kLastComponent);
+}
+
+DosError DosDisk::Erase(std::string_view path) {
+  auto host = HostPathOf(path);
+  if (!host.ok()) return host.error();
+  if (RetryOnInterrupt([&] { return ::unlink(host.value().c_str()); }) != 0) {
+    return DosErrorFromErrno(errno, IoContext::kLastComponent);
+  }
+  return DosError::kOk;
+}
+
+DosResult<FileIdentity> DosDisk::Identify(std::string_view path) {
+  auto host = HostPathOf(path);
+  if (!host.ok()) return host.error();
+  struct stat status;
+  if (RetryOnInterrupt(
+          [&] { return ::stat(host.value().c_str(), &status); }) != 0) {
+    return DosErrorFromErrno(errno, IoContext::kLastComponent);
+  }
+  return FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                      static_cast<std::uint64_t>(status.st_ino)};
+}
+
+}  // namespace dos

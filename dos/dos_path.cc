@@ -1,0 +1,194 @@
+#include "dos/dos_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <optional>
+#include <utility>
+
+#include "dos/host_call.h"
+
+namespace dos {
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+bool IsAsciiLetter(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+char AsciiUpper(char c) {
+  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
+  }
+  return true;
+}
+
+// Adds the components of text to components by the DOS rules. False when a
+// component cannot name a host entry at all.
+bool ApplyComponents(std::string_view text,
+                     std::vector<std::string>& components) {
+  while (!text.empty()) {
+    std::size_t end = 0;
+    while (end < text.size() && !IsSeparator(text[end])) ++end;
+    std::string_view component = text.substr(0, end);
+    text.remove_prefix(end == text.size() ? end : end + 1);
+    while (!component.empty() && component.back() == ' ') {
+      component.remove_suffix(1);
+    }
+    if (component.find('\0') != std::string_view::npos) return false;
+    if (component.empty() || component == ".") continue;
+    if (component == "..") {
+      if (!components.empty()) components.pop_back();
+      continue;
+    }
+    components.emplace_back(component);
+  }
+  return true;
+}
+
+std::string JoinHost(const std::string& directory, const std::string& name) {
+  return directory == "/" ? "/" + name : directory + "/" + name;
+}
+
+// The name of the entry of host_directory that matches name without regard to
+// ASCII case, the first in byte order; nullopt when none does.
+DosResult<std::optional<std::string>> ScanForMatch(
+    const std::string& host_directory, const std::string& name) {
+  DIR* directory = nullptr;
+  do {
+    directory = ::opendir(host_directory.c_str());
+  } while (directory == nullptr && errno == EINTR);
+  if (directory == nullptr) {
+    return DosErrorFromErrno(errno, IoContext::kDirectory);
+  }
+  std::optional<std::string> best;
+  for (;;) {
+    errno = 0;
+    const dirent* entry = ::readdir(directory);
+    if (entry == nullptr) break;
+    const std::string_view entry_name = entry->d_name;
+    if (entry_name == "." || entry_name == "..") continue;
+    if (EqualIgnoringAsciiCase(entry_name, name) &&
+        (!best || entry_name < *best)) {
+      best = std::string(entry_name);
+    }
+  }
+  const int read_errno = errno;
+  ::closedir(directory);
+  if (read_errno != 0) return DosErrorFromErrno(read_errno, IoContext::kRead);
+  return best;
+}
+
+// The on-disk name of one component in host_directory: the exact name when it
+// exists, else its case-insensitive match, else nullopt.
+DosResult<std::optional<std::string>> FindEntry(
+    const std::string& host_directory, const std::string& name,
+    IoContext context) {
+  struct stat status;
+  const std::string host_path = JoinHost(host_directory, name);
+  if (RetryOnInterrupt([&] { return ::lstat(host_path.c_str(), &status); }) ==
+      0) {
+    return std::optional<std::string>(name);
+  }
+  if (errno != ENOENT) return DosErrorFromErrno(errno, context);
+  return ScanForMatch(host_directory, name);
+}
+
+bool IsDirectory(const std::string& host_path) {
+  struct stat status;
+  return RetryOnInterrupt([&] { return ::stat(host_path.c_str(), &status); }) ==
+             0 &&
+         S_ISDIR(status.st_mode);
+}
+
+enum class LastComponent { kMustExist, kMayBeNew };
+
+// Replaces every component by its on-disk name. The directories must exist;
+// the last component must too, unless it is about to be created.
+DosResult<DosPath> Resolve(const DosPath& path, const DriveTable& drives,
+                           LastComponent last_rule) {
+  const std::optional<std::string>& root = drives.Root(path.drive);
+  if (!root) return DosError::kInvalidDrive;
+  DosPath resolved{path.drive, {}};
+  std::string host = *root;
+  for (std::size_t i = 0; i < path.components.size(); ++i) {
+    const bool last = i + 1 == path.components.size();
+    const IoContext context =
+        last ? IoContext::kLastComponent : IoContext::kDirectory;
+    auto found = FindEntry(host, path.components[i], context);
+    if (!found.ok()) return found.error();
+    std::optional<std::string>& name = found.value();
+    if (!name) {
+      if (!last) return DosError::kPathNotFound;
+      if (last_rule == LastComponent::kMustExist) return DosError::kFileNotFound;
+      name = path.components[i];
+    }
+    host = JoinHost(host, *name);
+    if (!last && !IsDirectory(host)) return DosError::kPathNotFound;
+    resolved.components.push_back(std::move(*name));
+  }
+  return resolved;
+}
+
+}  // namespace
+
+DosResult<DosPath> ParseDosPath(std::string_view path,
+                                const DriveTable& drives) {
+  DosPath result{drives.CurrentDrive(), {}};
+  if (path.size() >= 2 && path[1] == ':' && IsAsciiLetter(path[0])) {
+    result.drive = AsciiUpper(path[0]);
+    path.remove_prefix(2);
+  }
+  if (!drives.Root(result.drive)) return DosError::kInvalidDrive;
+  if (path.empty() || !IsSeparator(path[0])) {
+    ApplyComponents(drives.CurrentDirectory(result.drive), result.components);
+  }
+  if (!ApplyComponents(path, result.components)) return DosError::kPathNotFound;
+  return result;
+}
+
+std::string FormatDosPath(const DosPath& path) {
+  std::string text{path.drive, ':'};
+  if (path.components.empty()) return text + "\\";
+  for (const std::string& component : path.components) {
+    text += '\\';
+    text += component;
+  }
+  return text;
+}
+
+std::string HostPath(const DosPath& path, const DriveTable& drives) {
+  std::string host = drives.Root(path.drive).value_or("/");
+  for (const std::string& component : path.components) {
+    host = JoinHost(host, component);
+  }
+  return host;
+}
+
+DosResult<DosPath> ResolveExisting(const DosPath& path,
+                                   const DriveTable& drives) {
+  return Resolve(path, drives, LastComponent::kMustExist);
+}
+
+DosResult<std::string> LocateExisting(const DosPath& path,
+                                      const DriveTable& drives) {
+  auto resolved = ResolveExisting(path, drives);
+  if (!resolved.ok()) return resolved.error();
+  return HostPath(resolved.value(), drives);
+}
+
+DosResult<std::string> LocateForCreate(const DosPath& path,
+                                       const DriveTable& drives) {
+  auto resolved = Resolve(path, drives, LastComponent::kMayBeNew);
+  if (!resolved.ok()) return resolved.error();
+  return HostPath(resolved.value(), drives);
+}
+
+}  // namespace dos
