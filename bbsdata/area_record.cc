@@ -1,0 +1,53 @@
+#include "bbsdata/area_record.h"
+
+#include <array>
+
+#include "bbsdata/record_text.h"
+#include "dos/fatal_stop.h"
+
+namespace bbsdata {
+namespace {
+
+constexpr std::size_t kAreaNameOffset = 2;
+constexpr std::size_t kAreaNameWidth = 40;
+constexpr std::size_t kAreaDirectoryOffset = 43;
+constexpr std::size_t kAreaDirectoryWidth = 60;
+constexpr std::size_t kInactiveOffset = 167;
+constexpr std::string_view kAreaFileName = "sffarea.dat";
+
+}  // namespace
+
+AreaRecord DecodeAreaRecord(std::span<const std::byte, kAreaRecordSize> raw) {
+  AreaRecord record;
+  record.AreaName = RecordText(raw, kAreaNameOffset, kAreaNameWidth);
+  record.AreaDirectory =
+      RecordText(raw, kAreaDirectoryOffset, kAreaDirectoryWidth);
+  record.Inactive = static_cast<std::uint8_t>(raw[kInactiveOffset]);
+  return record;
+}
+
+std::string NormaliseAreaPath(std::string_view area_directory) {
+  std::string area_path(area_directory);
+  if (area_path.empty() || area_path.back() != '\\') area_path.push_back('\\');
+  return area_path;
+}
+
+AreaFileStatus ReadAreaRecords(
+    dos::DosDisk& disk, const std::function<void(const AreaRecord&)>& visit) {
+  dos::DosResult<dos::DosFile> opened = disk.OpenReadWrite(kAreaFileName);
+  if (!opened.ok()) return AreaFileStatus::kNotOpened;
+  dos::DosFile& file = opened.value();
+
+  const std::uint64_t count = dos::CheckIo(file.Size()) / kAreaRecordSize;
+  std::array<std::byte, kAreaRecordSize> raw{};
+  for (std::uint64_t n = 0; n < count; ++n) {
+    dos::CheckIo(file.ReadRecord(n, raw));
+    const AreaRecord record = DecodeAreaRecord(raw);
+    if (record.Inactive != 0) continue;
+    visit(record);
+  }
+  dos::CheckIo(file.Close());
+  return AreaFileStatus::kRead;
+}
+
+}  // namespace bbsdata

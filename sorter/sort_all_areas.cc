@@ -1,0 +1,52 @@
+#include "sorter/sort_all_areas.h"
+
+#include <string>
+#include <string_view>
+
+#include "bbsdata/area_record.h"
+#include "dos/fatal_stop.h"
+#include "sorter/sort_listing.h"
+
+namespace sorter {
+namespace {
+
+constexpr std::string_view kWorkingOn = " Working on Sffiles.BBS in this dir: ";
+constexpr std::string_view kListingNotFound =
+    " Error !  Sffiles.BBS not found !\a";
+constexpr std::string_view kAreaFileNotFound =
+    " Error !  Sffarea.Dat not found !  Are you in the main Sf directory ?\a";
+constexpr std::string_view kNotEnoughMemory =
+    " Not enough memory to sort Sffiles.BBS in this dir: ";
+
+[[noreturn]] void StopWithMessage(console::Console& console,
+                                  std::string_view message) {
+  console.WriteLine(message);
+  dos::StopProgram(0);
+}
+
+}  // namespace
+
+void SortAllAreas(dos::DosDisk& disk, console::Console& console,
+                  std::pmr::memory_resource* upstream) {
+  console.ClearScreen();
+  const bbsdata::AreaFileStatus status = bbsdata::ReadAreaRecords(
+      disk, [&](const bbsdata::AreaRecord& record) {
+        const std::string area_path =
+            bbsdata::NormaliseAreaPath(record.AreaDirectory);
+        console.WriteLine(std::string(kWorkingOn).append(area_path));
+        switch (SortListing(disk, area_path, upstream)) {
+          case ListingOutcome::kSorted:
+          case ListingOutcome::kUnchanged:
+            break;
+          case ListingOutcome::kNotFound:
+            StopWithMessage(console, kListingNotFound);
+          case ListingOutcome::kOutOfMemory:
+            console.WriteLine(std::string(kNotEnoughMemory).append(area_path));
+            break;
+        }
+      });
+  if (status == bbsdata::AreaFileStatus::kNotOpened)
+    StopWithMessage(console, kAreaFileNotFound);
+}
+
+}  // namespace sorter

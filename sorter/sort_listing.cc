@@ -1,0 +1,132 @@
+#include "sorter/sort_listing.h"
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "bbsdata/listing.h"
+#include "bbsdata/listing_rewrite.h"
+#include "dos/fatal_stop.h"
+#include "sorter/entry_table.h"
+
+namespace sorter {
+namespace {
+
+constexpr std::string_view kScratchName = "sffiles.tmp";
+// Fewer entries than this are not worth a rewrite: the listing keeps its
+// header lines where they stand.
+constexpr std::size_t kFewestEntriesSorted = 4;
+
+struct ListingPaths {
+  std::string listing;
+  std::string scratch;
+};
+
+using HeaderLines = std::pmr::vector<std::string_view>;
+using EntryTable = std::pmr::vector<EntrySlot>;
+
+std::string_view CopyToArena(std::string_view text,
+                             std::pmr::memory_resource& arena) {
+  if (text.empty()) return {};
+  auto* copy = static_cast<char*>(arena.allocate(text.size(), 1));
+  std::memcpy(copy, text.data(), text.size());
+  return {copy, text.size()};
+}
+
+// The first pass: header lines stay in memory, entries go to sffiles.tmp.
+// Gives the number of entries.
+std::size_t SplitListing(dos::TextReader& listing, dos::TextWriter& scratch,
+                         HeaderLines& header_lines,
+                         std::pmr::memory_resource& arena) {
+  std::size_t entry_count = 0;
+  std::string line;
+  line.reserve(bbsdata::kMaxLineLength);
+  while (!dos::CheckIo(bbsdata::ListingTextEnded(listing))) {
+    dos::CheckIo(bbsdata::ReadListingLine(listing, &line));
+    if (bbsdata::IsListingEntry(line)) {
+      dos::CheckIo(scratch.WriteLine(line));
+      ++entry_count;
+    } else {
+      header_lines.push_back(CopyToArena(
+          std::string_view(line).substr(0, bbsdata::kHeaderLineLength),
+          arena));
+    }
+  }
+  return entry_count;
+}
+
+// The second pass: every entry back from sffiles.tmp, each text at its
+// exact length in the arena.
+EntryTable LoadEntries(dos::TextReader& scratch, std::size_t entry_count,
+                       std::pmr::memory_resource& arena) {
+  EntryTable table(&arena);
+  table.reserve(entry_count);
+  std::string line;
+  line.reserve(bbsdata::kMaxLineLength);
+  while (!dos::CheckIo(bbsdata::ListingTextEnded(scratch))) {
+    dos::CheckIo(bbsdata::ReadListingLine(scratch, &line));
+    table.emplace_back(CopyToArena(line, arena));
+  }
+  return table;
+}
+
+void WriteSortedListing(dos::DosDisk& disk, const std::string& listing_path,
+                        const HeaderLines& header_lines,
+                        const EntryTable& table) {
+  bbsdata::ListingRewriter rewriter =
+      dos::CheckIo(bbsdata::ListingRewriter::Begin(disk, listing_path));
+  for (std::string_view line : header_lines)
+    dos::CheckIo(rewriter.WriteHeaderLine(line));
+  for (const EntrySlot& slot : table)
+    dos::CheckIo(rewriter.WriteEntry(slot.text()));
+  dos::CheckIo(rewriter.Finish());
+}
+
+ListingOutcome SortOpenListing(dos::DosDisk& disk, const ListingPaths& paths,
+                               dos::TextReader& listing,
+                               dos::TextWriter& scratch,
+                               std::pmr::memory_resource* upstream) {
+  std::pmr::monotonic_buffer_resource arena(upstream);
+  HeaderLines header_lines(&arena);
+  const std::size_t entry_count =
+      SplitListing(listing, scratch, header_lines, arena);
+  dos::CheckIo(listing.Close());
+  dos::CheckIo(scratch.Close());
+  if (entry_count < kFewestEntriesSorted) return ListingOutcome::kUnchanged;
+
+  dos::TextReader entries =
+      dos::CheckIo(disk.OpenTextForReading(paths.scratch));
+  EntryTable table = LoadEntries(entries, entry_count, arena);
+  dos::CheckIo(entries.Close());
+  // Up to here the listing on disk has not been touched.
+  SortEntryTable(table, 0, table.size() - 1);
+  WriteSortedListing(disk, paths.listing, header_lines, table);
+  return ListingOutcome::kSorted;
+}
+
+}  // namespace
+
+ListingOutcome SortListing(dos::DosDisk& disk, std::string_view area_path,
+                           std::pmr::memory_resource* upstream) {
+  const ListingPaths paths{
+      std::string(area_path).append(bbsdata::kListingName),
+      std::string(area_path).append(kScratchName)};
+  dos::DosResult<dos::TextReader> listing =
+      disk.OpenTextForReading(paths.listing);
+  if (!listing.ok()) return ListingOutcome::kNotFound;
+  dos::TextWriter scratch = dos::CheckIo(disk.CreateText(paths.scratch));
+
+  ListingOutcome outcome = ListingOutcome::kSorted;
+  try {
+    outcome = SortOpenListing(disk, paths, listing.value(), scratch, upstream);
+  } catch (const std::bad_alloc&) {
+    // The listing was not yet replaced: it stays exactly as it was.
+    outcome = ListingOutcome::kOutOfMemory;
+  }
+  // Every way through a listing ends here, so no sffiles.tmp is left.
+  dos::CheckIo(disk.Erase(paths.scratch));
+  return outcome;
+}
+
+}  // namespace sorter

@@ -1,0 +1,27 @@
+// Sorting one area's listing: header lines first, entries in ascending
+// order, through the scratch file sffiles.tmp in the area's directory.
+#pragma once
+
+#include <memory_resource>
+#include <string_view>
+
+#include "dos/dos_disk.h"
+
+namespace sorter {
+
+enum class ListingOutcome {
+  kSorted,
+  kUnchanged,    // three entries or fewer: the listing stays as it was
+  kNotFound,     // the listing could not be opened; nothing was made
+  kOutOfMemory,  // the listing did not fit; it stays exactly as it was
+};
+
+// area_path ends in a backslash. Everything the listing needs in memory is
+// taken from an arena of its own over upstream and given back on return, so
+// every listing can use all the memory there is. A failed file operation is
+// a fatal I/O stop.
+ListingOutcome SortListing(
+    dos::DosDisk& disk, std::string_view area_path,
+    std::pmr::memory_resource* upstream = std::pmr::get_default_resource());
+
+}  // namespace sorter
