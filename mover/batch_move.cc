@@ -1,0 +1,140 @@
+#include "mover/batch_move.h"
+
+#include <string>
+#include <string_view>
+
+#include "bbsdata/listing.h"
+#include "dos/fatal_stop.h"
+#include "mover/area_selection.h"
+#include "mover/file_copy.h"
+#include "mover/file_names.h"
+#include "mover/prompts.h"
+
+namespace mover {
+namespace {
+
+constexpr std::uint8_t kYellow = 14;
+constexpr std::uint8_t kWhite = 15;
+
+std::string TargetPath(const MoverState& state) {
+  return std::string(state.AreaPathOf(state.ChosenArea));
+}
+
+// Two paths name one directory when the disk says so, however they are
+// spelt.
+bool IsSourceDirectory(MoverState& state, std::string_view target_path) {
+  const dos::DosResult<dos::FileIdentity> source =
+      state.disk.Identify(state.SourcePath + ".");
+  const dos::DosResult<dos::FileIdentity> target =
+      state.disk.Identify(std::string(target_path) + ".");
+  return source.ok() && target.ok() && source.value() == target.value();
+}
+
+bool IsRefusedTarget(MoverState& state) {
+  const std::string_view name = state.AreaNameOf(state.ChosenArea);
+  if (!name.empty() && name.front() == kSourceMarkerByte) return true;
+  return IsSourceDirectory(state, TargetPath(state));
+}
+
+void ShowRefusal(console::Console& console) {
+  console.SetTextColor(kYellow);
+  console.WriteLine(
+      "     You cannot select the directory you came from as the target "
+      "directory.");
+  console.SetTextColor(kWhite);
+  console.EndLine();
+  console.WriteLine(" Press enter to continue.");
+  WaitForEnter(console);
+}
+
+void ChooseTargetArea(MoverState& state) {
+  for (;;) {
+    ChooseArea(state);
+    if (!IsRefusedTarget(state)) return;
+    ShowRefusal(state.console);
+  }
+}
+
+[[noreturn]] void StopForMissingTargetListing(MoverState& state) {
+  state.console.Write("Error !  " + TargetPath(state) +
+                      "SFFILES.BBS was not found.\a");
+  state.console.EndLine();
+  dos::StopProgram(0);
+}
+
+// The file stays in the source directory: its entry goes back to its old
+// place, and the user learns which file and why.
+void ReportFileNotMoved(MoverState& state, const BatchLine& line,
+                        dos::DosError error) {
+  EntrySlot& slot = state.EntryTable[line.entry_number - 1];
+  slot.text = line.text;
+  slot.state = EntryState::kListed;
+  console::Console& console = state.console;
+  console.ClearScreen();
+  console.WriteLine(FileNameOf(state.CurrentFileName) +
+                    " could not be moved, DOS error " +
+                    std::to_string(dos::DosErrorNumber(error)) + ".");
+  console.EndLine();
+  console.WriteLine(" Press enter to continue.");
+  WaitForEnter(console);
+}
+
+bool UserOverwrites(MoverState& state) {
+  state.console.ClearScreen();
+  state.console.Write(state.CurrentFileName +
+                      " was found in the target directory.  Overwrite it "
+                      "[N/y] ?");
+  return AnsweredYes(state.console);
+}
+
+// True when the file is now in the target directory.
+bool MoveAbsentFile(MoverState& state, const BatchLine& line) {
+  const std::string name = FileNameOf(state.CurrentFileName);
+  const dos::DosError renamed =
+      state.disk.Rename(state.SourcePath + name, TargetPath(state) + name);
+  if (renamed == dos::DosError::kNotSameDevice) {
+    CopyFileThenDelete(state, dos::PlaceMode::kNoReplace);
+    return true;
+  }
+  if (renamed != dos::DosError::kOk) {
+    ReportFileNotMoved(state, line, renamed);
+    return false;
+  }
+  return true;
+}
+
+void MoveBatchLine(MoverState& state, bbsdata::ListingAppender& listing,
+                   const BatchLine& line) {
+  state.CurrentFileName = std::string(bbsdata::EntryFileName(line.text));
+  dos::DosResult<dos::TextReader> existing = state.disk.OpenTextForReading(
+      TargetPath(state) + FileNameOf(state.CurrentFileName));
+  bool arrived = false;
+  if (!existing.ok()) {
+    arrived = MoveAbsentFile(state, line);
+  } else if (UserOverwrites(state)) {
+    CopyFileThenDelete(state, dos::PlaceMode::kReplace);
+    arrived = true;
+  } else {
+    // The " Moved" in its old place stays; the line comes back after all
+    // other entries.
+    state.EntryTable.push_back({line.text, EntryState::kListed});
+  }
+  if (arrived) dos::CheckIo(listing.AppendLine(line.text));
+  if (existing.ok()) dos::CheckIo(existing.value().Close());
+}
+
+}  // namespace
+
+void MoveBatchToTarget(MoverState& state) {
+  ChooseTargetArea(state);
+  dos::DosResult<bbsdata::ListingAppender> listing =
+      bbsdata::AppendListingLines(
+          state.disk, TargetPath(state) + std::string(bbsdata::kListingName));
+  if (!listing.ok()) StopForMissingTargetListing(state);
+  for (const BatchLine& line : state.MoveBatch) {
+    MoveBatchLine(state, listing.value(), line);
+  }
+  dos::CheckIo(listing.value().Close());
+}
+
+}  // namespace mover

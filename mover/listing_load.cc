@@ -1,0 +1,103 @@
+#include "mover/listing_load.h"
+
+#include <new>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "bbsdata/listing.h"
+#include "console/memory_gauge.h"
+#include "dos/fatal_stop.h"
+#include "mover/text_memory.h"
+
+namespace mover {
+namespace {
+
+// The listing of a chosen area that is not there is said so; the first
+// source list left without a choice has no area to name and stops silently.
+[[noreturn]] void StopForMissingListing(MoverState& state) {
+  if (state.ChosenArea != 0) {
+    state.console.Write("Error !  " +
+                        std::string(state.AreaPathOf(state.ChosenArea)) +
+                        "SFFILES.BBS was not found.\a");
+    state.console.EndLine();
+  }
+  dos::StopProgram(0);
+}
+
+void ReleaseEarlierListing(MoverState& state) {
+  std::vector<std::string>().swap(state.HeaderLineTable);
+  std::vector<EntrySlot>().swap(state.EntryTable);
+}
+
+// Stores one line in its table; false when memory ran short.
+// Each text is stored in storage of its own, sized to it.
+bool StoreLine(MoverState& state, TextMemoryGuard& guard,
+               std::string_view line) {
+  try {
+    if (bbsdata::IsListingEntry(line)) {
+      if (!guard.RoomForAnotherEntry()) return false;
+      guard.NoteStored(line.size());
+      state.EntryTable.push_back({std::string(line), EntryState::kListed});
+    } else {
+      state.HeaderLineTable.emplace_back(
+          line.substr(0, bbsdata::kHeaderLineLength));
+    }
+    return true;
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+}  // namespace
+
+void LoadSourceListing(MoverState& state) {
+  ReleaseEarlierListing(state);
+  const std::string path = std::string(state.AreaPathOf(state.ChosenArea)) +
+                           std::string(bbsdata::kListingName);
+  dos::DosResult<dos::TextReader> opened = state.disk.OpenTextForReading(path);
+  if (!opened.ok()) StopForMissingListing(state);
+  dos::TextReader& reader = opened.value();
+
+  TextMemoryGuard guard(console::FreeMemory);
+  // A line is read before the end is tested, so an empty listing still
+  // gives one empty header line.
+  std::string line;
+  do {
+    dos::CheckIo(bbsdata::ReadListingLine(reader, &line));
+    if (!StoreLine(state, guard, line)) {
+      StopForListingTooBig(state);
+    }
+  } while (!dos::CheckIo(bbsdata::ListingTextEnded(reader)));
+
+  state.LoadListing = false;
+  if (reader.Close() != dos::DosError::kOk) dos::StopProgram(0);
+}
+
+void StopForListingTooBig(MoverState& state) {
+  console::Console& console = state.console;
+  const std::string k = std::to_string(state.FreeMemoryAtLoad / 1000);
+  const std::string l = std::to_string(state.FreeMemoryAtLoad / 80);
+  console.ClearScreen();
+  console.EndLine();
+  console.WriteLine(
+      "Sorry the Sffiles.bbs in this area is too big for the memory you have "
+      "available.\a");
+  console.WriteLine("You had " + k +
+                    "k available before you started to load this listing.");
+  console.WriteLine("This means that your Sffiles.bbs listings cannot exceed " +
+                    l + " lines if the");
+  console.WriteLine(
+      "average length of the lines is 80 characters. If you have extended "
+      "descriptions");
+  console.WriteLine(
+      "you need to take the extra length into account and manually adjust the "
+      "number");
+  console.WriteLine("of listings below " + l +
+                    ".  If your memory available was not over 400k you");
+  console.WriteLine(
+      "may be able to free some memory and try this program again.");
+  dos::StopProgram(0);
+}
+
+}  // namespace mover
