@@ -1,0 +1,40 @@
+// A program that stops the way the real programs do, for the tests that need
+// a process of its own: "fatal" and "other-fatal" end with a fatal I/O stop
+// at two places; "break" waits for a key until Ctrl-Break arrives.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "dos/ctrl_break.h"
+#include "dos/fatal_stop.h"
+
+namespace {
+
+[[noreturn]] void WaitForKeys() {
+  dos::InstallCtrlBreakHandlers();
+  const char ready[] = "ready\n";
+  if (::write(STDOUT_FILENO, ready, sizeof ready - 1) < 0) dos::StopProgram(3);
+  for (;;) {
+    dos::ActOnCtrlBreak();
+    char key;
+    const ssize_t count = ::read(STDIN_FILENO, &key, 1);
+    dos::ActOnCtrlBreak();
+    if (count == 0) dos::StopProgram(0);
+    if (count < 0 && errno != EINTR) dos::StopProgram(4);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) return 2;
+  if (std::strcmp(argv[1], "fatal") == 0) {
+    dos::CheckIo(dos::DosError::kAccessDenied);
+  }
+  if (std::strcmp(argv[1], "other-fatal") == 0) {
+    dos::CheckIo(dos::DosError::kAccessDenied);
+  }
+  if (std::strcmp(argv[1], "break") == 0) WaitForKeys();
+  return 2;
+}
