@@ -1,0 +1,9 @@
+# Key decoding and the ncurses terminal backend.
+set(CURSES_NEED_WIDE TRUE)
+find_package(Curses REQUIRED)
+
+add_library(console_terminal
+  key_decoder.cpp
+)
+target_link_libraries(console_terminal PUBLIC console dos PRIVATE ${CURSES_LIBRARIES})
+target_include_directories(console_terminal PRIVATE ${CURSES_INCLUDE_DIRS})
