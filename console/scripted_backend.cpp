@@ -45,8 +45,8 @@ dos::DosError ScriptedBackend::Present(Screen& screen) {
 dos::DosResult<std::uint8_t> ScriptedBackend::ReadKeyCode() {
   if (next_key_ == script_.size()) throw ScriptExhausted(next_key_);
   // The second byte of a key without a character is the same key press.
-  const bool second_byte = next_key_ > 0 && script_[next_key_ - 1] == '\0' &&
-                           !second_byte_read_;
+  const bool second_byte =
+      next_key_ > 0 && script_[next_key_ - 1] == '\0' && !second_byte_read_;
   second_byte_read_ = second_byte;
   if (record_snapshots_ && !second_byte) snapshots_.push_back(last_screen_);
   const auto key = static_cast<std::uint8_t>(script_[next_key_++]);

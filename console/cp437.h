@@ -1,0 +1,22 @@
+// Code page 437 as Unicode: the glyph of every byte of a screen cell, and
+// its UTF-8 form for the terminal backends.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace console {
+
+// The glyph a DOS screen shows for the byte: 0x01-0x1F and 0x7F as their
+// symbols, 0x00 as a blank.
+char32_t Cp437Glyph(std::uint8_t character);
+
+// Appends the UTF-8 encoding of a code point.
+void AppendUtf8(char32_t code_point, std::string& out);
+
+// Appends the UTF-8 form of the cell character's glyph.
+inline void AppendCp437Utf8(std::uint8_t character, std::string& out) {
+  AppendUtf8(Cp437Glyph(character), out);
+}
+
+}  // namespace console

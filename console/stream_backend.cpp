@@ -1,0 +1,140 @@
+#include "console/stream_backend.h"
+
+#include <termios.h>
+
+#include <cerrno>
+#include <utility>
+
+#include "console/cp437.h"
+#include "dos/ctrl_break.h"
+
+namespace console {
+namespace {
+
+constexpr char kBell = 7;
+constexpr char kBackspace = 8;
+constexpr char kLineFeed = 10;
+constexpr char kCarriageReturn = 13;
+
+// DOS colour numbers (blue 1, green 2, cyan 3, red 4...) in the terminal's
+// ANSI order (red 1, green 2, yellow 3, blue 4...).
+constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// Writes everything or reports why not. A write cut short by a signal goes
+// on with the rest; a device that takes nothing more is full.
+dos::DosError WriteAll(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t count = write(fd, bytes.data(), bytes.size());
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      return dos::DosErrorFromErrno(errno, dos::IoContext::kWrite);
+    }
+    if (count == 0) return dos::DosError::kDiskWriteError;
+    bytes.remove_prefix(static_cast<std::size_t>(count));
+  }
+  return dos::DosError::kOk;
+}
+
+}  // namespace
+
+StreamBackend::StreamBackend(int output_fd, int input_fd)
+    : output_fd_(output_fd),
+      input_fd_(input_fd),
+      on_terminal_(isatty(output_fd) == 1) {}
+
+StreamBackend::~StreamBackend() { Restore(); }
+
+// The text went out as it was written, its bells with it.
+dos::DosError StreamBackend::Present(Screen& screen) {
+  screen.TakeBells();
+  return std::exchange(tone_error_, dos::DosError::kOk);
+}
+
+dos::DosResult<std::uint8_t> StreamBackend::ReadKeyCode() {
+  for (;;) {
+    std::uint8_t key = 0;
+    const ssize_t count = read(input_fd_, &key, 1);
+    if (count == 1) return key;
+    if (count == 0) return dos::DosError::kReadPastEnd;
+    if (errno != EINTR) {
+      return dos::DosErrorFromErrno(errno, dos::IoContext::kRead);
+    }
+    // The console acts on the Ctrl-Break that interrupted the read.
+    if (dos::CtrlBreakPending()) return std::uint8_t{0};
+  }
+}
+
+void StreamBackend::DropPendingKeys() {
+  if (isatty(input_fd_) == 1) tcflush(input_fd_, TCIFLUSH);
+}
+
+void StreamBackend::Tone() {
+  if (tone_error_ == dos::DosError::kOk) {
+    tone_error_ = WriteAll(output_fd_, std::string_view(&kBell, 1));
+  }
+}
+
+void StreamBackend::Restore() {
+  if (!terminal_attribute_) return;
+  terminal_attribute_.reset();
+  // Nothing is left to report a failure to once the program ends.
+  static_cast<void>(WriteAll(output_fd_, "\x1b[0m"));
+}
+
+dos::DosError StreamBackend::OnClear(std::uint8_t attribute) {
+  if (!on_terminal_) return dos::DosError::kOk;
+  std::string out;
+  AppendColours(attribute, out);
+  out.append("\x1b[H\x1b[2J");
+  return WriteAll(output_fd_, out);
+}
+
+dos::DosError StreamBackend::OnGoTo(int column, int row) {
+  if (!on_terminal_) return dos::DosError::kOk;
+  return WriteAll(output_fd_, "\x1b[" + std::to_string(row) + ";" +
+                                  std::to_string(column) + "H");
+}
+
+dos::DosError StreamBackend::OnText(std::string_view cp437_text,
+                                    std::uint8_t attribute) {
+  std::string out;
+  if (on_terminal_) AppendColours(attribute, out);
+  AppendText(cp437_text, out);
+  return WriteAll(output_fd_, out);
+}
+
+// Always explicit, so that grey on black stays grey on black whatever the
+// terminal's own default colours.
+void StreamBackend::AppendColours(std::uint8_t attribute, std::string& out) {
+  if (terminal_attribute_ == attribute) return;
+  terminal_attribute_ = attribute;
+  const int foreground = attribute & 0x0F;
+  const int background = (attribute >> 4) & 0x07;
+  const int foreground_code =
+      (foreground < 8 ? 30 : 90) + kAnsiColour[foreground & 7];
+  out.append("\x1b[0;" + std::to_string(foreground_code) + ";" +
+             std::to_string(40 + kAnsiColour[background]) + "m");
+}
+
+// Without a terminal a line ends with "\n" alone: the CR of the program's
+// CR LF goes.
+void StreamBackend::AppendText(std::string_view cp437_text,
+                               std::string& out) const {
+  for (char byte : cp437_text) {
+    switch (byte) {
+      case kBell:
+      case kBackspace:
+      case kLineFeed:
+        out.push_back(byte);
+        break;
+      case kCarriageReturn:
+        if (on_terminal_) out.push_back(byte);
+        break;
+      default:
+        AppendCp437Utf8(static_cast<std::uint8_t>(byte), out);
+        break;
+    }
+  }
+}
+
+}  // namespace console

@@ -1,0 +1,141 @@
+// The stops reached through the console, each in a child process: Ctrl-Break
+// at the next output or key read, and the fatal I/O stop of a failed write.
+#include <fcntl.h>
+#include <pty.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+
+#include "console/console.h"
+#include "console/console_stop_output.h"
+#include "console/scripted_backend.h"
+#include "console/stream_backend.h"
+#include "dos/ctrl_break.h"
+#include "dos/fatal_stop.h"
+
+namespace console {
+namespace {
+
+std::string ReadAll(int fd) {
+  std::string bytes;
+  char buffer[256];
+  ssize_t count;
+  while ((count = read(fd, buffer, sizeof buffer)) > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  return bytes;
+}
+
+// Runs the flow on a console that writes into a pipe, with the console's
+// stop output installed, and hands back what reached the pipe.
+std::string OutputOfStoppedChild(const std::function<void(Console&)>& flow,
+                                 int exit_code) {
+  int pipe_fds[2];
+  EXPECT_EQ(pipe(pipe_fds), 0);
+  EXPECT_EXIT(
+      {
+        close(pipe_fds[0]);
+        StreamBackend backend(pipe_fds[1]);
+        Console console(backend);
+        ConsoleStopOutput stop_output(console);
+        dos::SetStopOutput(&stop_output);
+        flow(console);
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(exit_code), "");
+  close(pipe_fds[1]);
+  std::string output = ReadAll(pipe_fds[0]);
+  close(pipe_fds[0]);
+  return output;
+}
+
+struct BreakCase {
+  const char* name;
+  std::function<void(Console&)> next_operation;
+};
+
+class CtrlBreakTest : public testing::TestWithParam<BreakCase> {};
+
+TEST_P(CtrlBreakTest, PendingBreakStopsAtTheNextOutputOrKeyRead) {
+  const auto flow = [](Console& console) {
+    console.Write("Sorting");
+    dos::NoteCtrlBreak();
+    // Moving the cursor and changing colours show nothing.
+    console.GoTo(1, 2);
+    console.SetTextColor(14);
+    GetParam().next_operation(console);
+  };
+  EXPECT_EQ(OutputOfStoppedChild(flow, 255), "Sorting^C\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CtrlBreakTest,
+    testing::Values(
+        BreakCase{"Write", [](Console& c) { c.Write("never"); }},
+        BreakCase{"EndLine", [](Console& c) { c.EndLine(); }},
+        BreakCase{"ClearScreen", [](Console& c) { c.ClearScreen(); }},
+        BreakCase{"ErrorTone", [](Console& c) { c.ErrorTone(); }},
+        BreakCase{"ReadKey", [](Console& c) { c.ReadKey(); }},
+        BreakCase{"ReadLine", [](Console& c) { c.ReadLine(); }},
+        BreakCase{"Present", [](Console& c) { c.Present(); }}),
+    [](const auto& test) { return test.param.name; });
+
+TEST(CtrlBreakTest, SignalStopsAtTheNextWrite) {
+  const auto flow = [](Console& console) {
+    dos::InstallCtrlBreakHandlers();
+    raise(SIGINT);
+    console.Write("never");
+  };
+  EXPECT_EQ(OutputOfStoppedChild(flow, 255), "^C\n");
+}
+
+TEST(CtrlBreakTest, CtrlBackslashKeyStopsTheKeyRead) {
+  EXPECT_EXIT(
+      {
+        ScriptedBackend backend(KeyScript({"a", Keys::CtrlBreak, "b"}));
+        Console console(backend);
+        ConsoleStopOutput stop_output(console);
+        dos::SetStopOutput(&stop_output);
+        if (console.ReadKey() != 'a') std::_Exit(1);
+        console.ReadKey();
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(255), "");
+}
+
+TEST(FatalIoStopTest, FullDeviceIs101) {
+  EXPECT_EXIT(
+      {
+        const int full = open("/dev/full", O_WRONLY);
+        StreamBackend backend(full);
+        Console console(backend);
+        console.Write("x");
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(101), "");
+}
+
+TEST(FatalIoStopTest, TerminalGoneIs160) {
+  EXPECT_EXIT(
+      {
+        int master = -1;
+        int slave = -1;
+        if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) {
+          std::_Exit(1);
+        }
+        StreamBackend backend(slave);
+        Console console(backend);
+        close(master);
+        console.Write("x");
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(160), "");
+}
+
+}  // namespace
+}  // namespace console
