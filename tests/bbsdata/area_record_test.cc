@@ -1,0 +1,114 @@
+// SFFAREA.DAT: the record layout, the path rule and the reading of the file.
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "bbsdata/area_record.h"
+#include "tests/bbsdata/bbs_tree.h"
+
+namespace {
+
+using bbs_test::AreaFields;
+using bbs_test::AreaRecordBytes;
+
+bbsdata::AreaRecord Decode(const std::string& bytes) {
+  const auto* first = reinterpret_cast<const std::byte*>(bytes.data());
+  return bbsdata::DecodeAreaRecord(
+      std::span<const std::byte, bbsdata::kAreaRecordSize>(first,
+                                                           bytes.size()));
+}
+
+struct PathCase {
+  std::string directory;
+  std::string area_path;
+};
+
+class NormaliseAreaPath : public testing::TestWithParam<PathCase> {};
+
+TEST_P(NormaliseAreaPath, EndsThePathWithABackslash) {
+  EXPECT_EQ(bbsdata::NormaliseAreaPath(GetParam().directory),
+            GetParam().area_path);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AreaRecord, NormaliseAreaPath,
+    testing::Values(PathCase{"", "\\"},
+                    PathCase{"C:\\FILES", "C:\\FILES\\"},
+                    PathCase{"C:\\FILES\\", "C:\\FILES\\"},
+                    PathCase{"D:", "D:\\"},
+                    PathCase{std::string(60, 'A'), std::string(60, 'A') + "\\"},
+                    PathCase{std::string(59, 'A') + "\\",
+                             std::string(59, 'A') + "\\"}));
+
+TEST(DecodeAreaRecord, TakesTheFieldsAsStored) {
+  const bbsdata::AreaRecord record = Decode(AreaRecordBytes(
+      {.directory = "C:\\BBS\\UPLOADS ", .inactive = 0, .name = " Uploads"}));
+  EXPECT_EQ(record.AreaName, " Uploads");
+  EXPECT_EQ(record.AreaDirectory, "C:\\BBS\\UPLOADS ");
+  EXPECT_EQ(record.Inactive, 0);
+}
+
+TEST(DecodeAreaRecord, CutsLengthBytesBeyondTheirField) {
+  const bbsdata::AreaRecord record = Decode(AreaRecordBytes(
+      {.directory = std::string(60, 'D'),
+       .name = std::string(40, 'N'),
+       .name_length = 255,
+       .directory_length = 200}));
+  EXPECT_EQ(record.AreaName, std::string(40, 'N'));
+  EXPECT_EQ(record.AreaDirectory, std::string(60, 'D'));
+}
+
+class AreaFileTest : public testing::Test {
+ protected:
+  // The directories handed on, in order, or nullopt when not opened.
+  std::optional<std::vector<std::string>> Visit() {
+    dos::DosDisk disk = tree_.Disk("BBS");
+    std::vector<std::string> visited;
+    const bbsdata::AreaFileStatus status = bbsdata::ReadAreaRecords(
+        disk, [&](const bbsdata::AreaRecord& record) {
+          visited.push_back(record.AreaDirectory);
+        });
+    if (status == bbsdata::AreaFileStatus::kNotOpened) return std::nullopt;
+    return visited;
+  }
+  bbs_test::ScratchTree tree_;
+};
+
+TEST_F(AreaFileTest, PassesOverInactiveRecords) {
+  tree_.Write("BBS/SFFAREA.DAT",
+              AreaRecordBytes({.directory = "A"}) +
+                  AreaRecordBytes({.directory = "B", .inactive = 1}) +
+                  AreaRecordBytes({.directory = "C", .inactive = 255}) +
+                  AreaRecordBytes({.directory = "D"}));
+  EXPECT_EQ(Visit(), (std::vector<std::string>{"A", "D"}));
+}
+
+TEST_F(AreaFileTest, IgnoresAnIncompleteLastRecord) {
+  tree_.Write("BBS/SFFAREA.DAT",
+              AreaRecordBytes({.directory = "A"}) + std::string(44, 'x'));
+  EXPECT_EQ(Visit(), (std::vector<std::string>{"A"}));
+}
+
+TEST_F(AreaFileTest, HoldsNoRecordBelow256Bytes) {
+  tree_.Write("BBS/SFFAREA.DAT",
+              AreaRecordBytes({.directory = "A"}).substr(0, 255));
+  EXPECT_EQ(Visit(), std::vector<std::string>{});
+  tree_.Write("BBS/SFFAREA.DAT", "");
+  EXPECT_EQ(Visit(), std::vector<std::string>{});
+}
+
+TEST_F(AreaFileTest, IsFoundWhateverItsCase) {
+  tree_.Write("BBS/SfFArea.dat", AreaRecordBytes({.directory = "A"}));
+  EXPECT_EQ(Visit(), (std::vector<std::string>{"A"}));
+}
+
+TEST_F(AreaFileTest, ReportsAFileThatCannotBeOpened) {
+  tree_.MakeDirectory("BBS");
+  EXPECT_EQ(Visit(), std::nullopt);
+  tree_.MakeDirectory("BBS/SFFAREA.DAT");
+  EXPECT_EQ(Visit(), std::nullopt);
+}
+
+}  // namespace
