@@ -1,0 +1,126 @@
+#include "dos/replacement_file.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+
+#include "dos/dos_disk.h"
+#include "tests/dos/scratch_dir.h"
+
+namespace dos {
+namespace {
+
+std::span<const std::byte> Bytes(std::string_view text) {
+  return std::as_bytes(std::span(text.data(), text.size()));
+}
+
+mode_t PermissionsOf(const std::string& path) {
+  struct stat status {};
+  ::stat(path.c_str(), &status);
+  return status.st_mode & 07777;
+}
+
+class ReplacementFileTest : public ::testing::Test {
+ protected:
+  ReplacementFileTest() : disk_(DriveTable(Roots(), scratch_.path())) {}
+
+  std::array<std::optional<std::string>, 26> Roots() const {
+    std::array<std::optional<std::string>, 26> roots;
+    roots['C' - 'A'] = scratch_.path();
+    return roots;
+  }
+
+  ReplacementFile Begin(std::string_view path) {
+    auto replacement = disk_.BeginReplacement(path);
+    EXPECT_TRUE(replacement.ok());
+    return std::move(replacement).value();
+  }
+
+  dos_test::ScratchDir scratch_;
+  DosDisk disk_;
+};
+
+TEST_F(ReplacementFileTest, ReplacesTheFileKeepingItsNameAndPermissions) {
+  scratch_.MakeDirectory("AREA");
+  scratch_.WriteFile("AREA/SFFILES.BBS", "old\r\n");
+  ::chmod(scratch_.Join("AREA/SFFILES.BBS").c_str(), 0640);
+  ReplacementFile replacement = Begin("area\\sffiles.bbs");
+  EXPECT_EQ(replacement.WriteLine("new one"), DosError::kOk);
+  EXPECT_EQ(replacement.WriteBlock(Bytes("raw")).value(), 3u);
+  EXPECT_EQ(replacement.WriteLine(""), DosError::kOk);
+  // Nothing reaches the listing before the new version is complete.
+  EXPECT_EQ(scratch_.ReadFile("AREA/SFFILES.BBS"), "old\r\n");
+  EXPECT_EQ(replacement.Place(PlaceMode::kReplace), DosError::kOk);
+  EXPECT_EQ(scratch_.Listing("AREA"), "SFFILES.BBS");
+  EXPECT_EQ(scratch_.ReadFile("AREA/SFFILES.BBS"), "new one\r\nraw\r\n");
+  EXPECT_EQ(PermissionsOf(scratch_.Join("AREA/SFFILES.BBS")), 0640u);
+}
+
+TEST_F(ReplacementFileTest, ANewFileTakesTheDefaultPermissions) {
+  const mode_t mask = ::umask(022);
+  ReplacementFile replacement = Begin("NEW.BBS");
+  EXPECT_EQ(replacement.WriteLine("x"), DosError::kOk);
+  EXPECT_EQ(replacement.Place(PlaceMode::kNoReplace), DosError::kOk);
+  ::umask(mask);
+  EXPECT_EQ(scratch_.Listing(), "NEW.BBS");
+  EXPECT_EQ(PermissionsOf(scratch_.Join("NEW.BBS")), 0644u);
+}
+
+TEST_F(ReplacementFileTest, NoReplaceLeavesAnExistingFileAndNoScratch) {
+  scratch_.WriteFile("Target.Txt", "keep");
+  ReplacementFile replacement = Begin("TARGET.TXT");
+  EXPECT_EQ(replacement.WriteLine("lost"), DosError::kOk);
+  EXPECT_EQ(replacement.Place(PlaceMode::kNoReplace), DosError::kAccessDenied);
+  EXPECT_EQ(scratch_.Listing(), "Target.Txt");
+  EXPECT_EQ(scratch_.ReadFile("Target.Txt"), "keep");
+}
+
+TEST_F(ReplacementFileTest, DiscardAndDestructionLeaveNothingBehind) {
+  scratch_.WriteFile("SFFILES.BBS", "old");
+  {
+    ReplacementFile replacement = Begin("sffiles.bbs");
+    EXPECT_EQ(replacement.WriteLine("new"), DosError::kOk);
+    // The scratch file stands beside the listing, under a name no DOS
+    // program would take for a file of its own.
+    EXPECT_THAT(scratch_.Listing(),
+                ::testing::MatchesRegex("\\.SFFILES\\.BBS\\.[^ ]+ SFFILES\\.BBS"));
+    replacement.Discard();
+    EXPECT_EQ(scratch_.Listing(), "SFFILES.BBS");
+    EXPECT_EQ(replacement.Place(PlaceMode::kReplace), DosError::kInvalidHandle);
+  }
+  {
+    ReplacementFile replacement = Begin("sffiles.bbs");
+    ReplacementFile moved = std::move(replacement);
+    EXPECT_EQ(moved.WriteLine("new"), DosError::kOk);
+  }
+  EXPECT_EQ(scratch_.Listing(), "SFFILES.BBS");
+  EXPECT_EQ(scratch_.ReadFile("SFFILES.BBS"), "old");
+}
+
+TEST_F(ReplacementFileTest, AFailedPlaceRemovesTheScratchFile) {
+  scratch_.MakeDirectory("SFFILES.BBS");  // a directory stands in the way
+  ReplacementFile replacement = Begin("sffiles.bbs");
+  EXPECT_EQ(replacement.WriteLine("new"), DosError::kOk);
+  EXPECT_EQ(replacement.Place(PlaceMode::kReplace), DosError::kAccessDenied);
+  EXPECT_EQ(scratch_.Listing(), "SFFILES.BBS");
+}
+
+TEST_F(ReplacementFileTest, LargeBlocksKeepTheirOrderWithLines) {
+  ReplacementFile replacement = Begin("BIG.DAT");
+  const std::string block(100000, 'b');
+  EXPECT_EQ(replacement.WriteLine("head"), DosError::kOk);
+  EXPECT_EQ(replacement.WriteBlock(Bytes(block)).value(), block.size());
+  EXPECT_EQ(replacement.WriteLine("tail"), DosError::kOk);
+  EXPECT_EQ(replacement.Place(PlaceMode::kReplace), DosError::kOk);
+  EXPECT_EQ(scratch_.ReadFile("BIG.DAT"), "head\r\n" + block + "tail\r\n");
+}
+
+TEST_F(ReplacementFileTest, BeginFailsWhereTheDirectoryIsMissing) {
+  auto replacement = disk_.BeginReplacement("NODIR\\SFFILES.BBS");
+  EXPECT_EQ(replacement.error(), DosError::kPathNotFound);
+}
+
+}  // namespace
+}  // namespace dos
