@@ -1,0 +1,79 @@
+// A scratch BBS for the mover's end-to-end tests: a drive C: with the main
+// directory (SFNODE.DAT, SFSYSTEM.DAT, SFFAREA.DAT) and area directories,
+// optionally a drive E: on another file system, and a way to run the
+// scripted mover in it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tests/mover/transcript.h"
+
+namespace mover_test {
+
+struct AreaSpec {
+  std::string name;
+  std::string dos_directory;  // as stored in SFFAREA.DAT
+  std::uint8_t inactive = 0;
+};
+
+struct RunResult {
+  int exit_code = -1;
+  Transcript transcript;
+  bool transcript_read = false;
+};
+
+class BbsTree {
+ public:
+  // Drive C: under /tmp, the main directory C:\SF.
+  BbsTree();
+  ~BbsTree();
+  BbsTree(const BbsTree&) = delete;
+  BbsTree& operator=(const BbsTree&) = delete;
+
+  // Drive E: rooted in a scratch directory under the given host directory
+  // (/dev/shm lies on another file system than /tmp).
+  std::string AddDrive(char letter, const std::string& host_parent);
+
+  // Host path of a DOS path on one of the tree's drives ("C:\FILES\A\X").
+  std::string HostPath(std::string_view dos_path) const;
+
+  // Writes SFFAREA.DAT and creates each area's directory.
+  void WriteAreaFile(const std::vector<AreaSpec>& areas);
+  void WriteRawAreaFile(const std::string& bytes);
+  void WriteNodeFile(std::string_view system_directory);
+  void WriteSystemFile(std::string_view greeting_name);
+
+  void WriteFile(std::string_view dos_path, std::string_view content) const;
+  // The bytes of a file, or "<missing>".
+  std::string ReadFile(std::string_view dos_path) const;
+  bool Exists(std::string_view dos_path) const;
+  // Names in a host directory, sorted (to find scratch files left behind).
+  std::vector<std::string> Names(std::string_view dos_directory) const;
+
+  // Runs the scripted mover in C:\SF with these keys; extra_environment
+  // holds NAME=VALUE strings.
+  RunResult Run(std::string_view keys,
+                const std::vector<std::string>& extra_environment = {}) const;
+
+  const std::string& root() const { return root_; }
+
+ private:
+  std::string root_;     // host root of C:
+  std::string scratch_;  // keys and transcripts, outside every drive
+  std::vector<std::pair<char, std::string>> drives_;
+};
+
+// One 256-byte record of SFFAREA.DAT.
+std::string AreaRecordBytes(const AreaSpec& area);
+
+// Listing lines joined with CR LF after each.
+std::string Lines(const std::vector<std::string>& lines);
+
+// An entry line for a file: the name padded to 14, a date and description
+// filling up to the comma at character 18.
+std::string EntryLine(std::string_view file_name, std::string_view rest);
+
+}  // namespace mover_test

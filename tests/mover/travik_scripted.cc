@@ -1,0 +1,87 @@
+// The mover over the scripted console, for the end-to-end tests: keys come
+// from a file of DOS key codes, and the screens go to a transcript file when
+// the run stops. Run in the BBS main directory:
+//   travik_scripted <key file> <transcript file>
+// Exits as the mover does; 98 when the script ran out of keys.
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <string>
+
+#include "console/console.h"
+#include "console/console_stop_output.h"
+#include "console/scripted_backend.h"
+#include "dos/dos_disk.h"
+#include "dos/fatal_stop.h"
+#include "mover/main_loop.h"
+#include "tests/mover/transcript.h"
+
+namespace {
+
+constexpr int kScriptExhaustedExit = 98;
+
+// Writes the transcript when the program stops, after the console's own
+// restore.
+class TranscriptStopOutput : public dos::StopOutput {
+ public:
+  TranscriptStopOutput(console::Console& console,
+                       console::ScriptedBackend& backend, std::string path)
+      : console_output_(console), backend_(backend), path_(std::move(path)) {}
+
+  void WriteStopText(std::string_view text) override {
+    console_output_.WriteStopText(text);
+  }
+  void DropPendingKeys() override { console_output_.DropPendingKeys(); }
+  void RestoreTerminal() override {
+    console_output_.RestoreTerminal();
+    WriteNow();
+  }
+
+  void WriteNow() {
+    mover_test::Transcript transcript;
+    for (const console::Screen& screen : backend_.Snapshots()) {
+      transcript.key_screens.push_back(mover_test::ShotOf(screen));
+    }
+    transcript.last_screen = mover_test::ShotOf(backend_.LastScreen());
+    transcript.bells = backend_.Bells();
+    transcript.tones = backend_.Tones();
+    transcript.keys_left = backend_.KeysLeft();
+    if (!mover_test::WriteTranscript(path_, transcript)) {
+      std::fputs("travik_scripted: cannot write the transcript\n", stderr);
+    }
+  }
+
+ private:
+  console::ConsoleStopOutput console_output_;
+  console::ScriptedBackend& backend_;
+  std::string path_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fputs("usage: travik_scripted <key file> <transcript file>\n",
+               stderr);
+    return 2;
+  }
+  std::ifstream key_file(argv[1], std::ios::binary);
+  const std::string keys((std::istreambuf_iterator<char>(key_file)),
+                         std::istreambuf_iterator<char>());
+  dos::DosDisk disk = dos::DosDisk::FromEnvironment();
+  console::ScriptedBackend backend(keys);
+  backend.RecordSnapshots(true);
+  console::Console console(backend);
+  TranscriptStopOutput stop_output(console, backend, argv[2]);
+  dos::SetStopOutput(&stop_output);
+  try {
+    mover::RunMover(disk, console);
+  } catch (const console::ScriptExhausted&) {
+    stop_output.WriteNow();
+    std::fputs("travik_scripted: the script ran out of keys\n", stderr);
+    return kScriptExhaustedExit;
+  } catch (const std::bad_alloc&) {
+    dos::FatalIoStop(dos::DosError::kNotEnoughMemory);
+  }
+}
