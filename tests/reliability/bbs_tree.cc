@@ -1,0 +1,105 @@
+#include "tests/reliability/bbs_tree.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+namespace reliability {
+
+namespace fs = std::filesystem;
+
+ScratchDir::ScratchDir(const std::string& parent) {
+  std::string pattern = parent + "/reliability-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("mkdtemp failed under " + parent);
+  }
+  path_ = pattern;
+}
+
+ScratchDir::~ScratchDir() { RemoveTree(path_); }
+
+std::string ScratchDir::Join(std::string_view relative) const {
+  return path_ + "/" + std::string(relative);
+}
+
+void MakeDirectories(const std::string& path) { fs::create_directories(path); }
+
+void WriteFile(const std::string& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path);
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void RemoveTree(const std::string& path) {
+  std::error_code ignored;
+  // Directories a test made unreadable must become removable again.
+  for (auto it = fs::recursive_directory_iterator(
+           path, fs::directory_options::skip_permission_denied, ignored);
+       it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+    if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+      fs::permissions(it->path(), fs::perms::owner_all,
+                      fs::perm_options::add, ignored);
+    }
+  }
+  fs::remove_all(path, ignored);
+}
+
+void CopyTree(const std::string& from, const std::string& to) {
+  fs::copy(from, to,
+           fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+}
+
+std::string AreaFileBytes(const std::vector<AreaSpec>& areas) {
+  std::string bytes;
+  for (const AreaSpec& area : areas) {
+    std::string record(256, '\0');
+    record[2] = static_cast<char>(area.name.size());
+    record.replace(3, area.name.size(), area.name);
+    record[43] = static_cast<char>(area.dos_directory.size());
+    record.replace(44, area.dos_directory.size(), area.dos_directory);
+    record[167] = static_cast<char>(area.inactive);
+    bytes += record;
+  }
+  return bytes;
+}
+
+std::string EntryLine(std::string_view file_name,
+                      std::string_view description) {
+  std::string line(file_name);
+  line.resize(14, ' ');
+  line += "999, ";
+  line += description;
+  return line;
+}
+
+std::string FileName(int number) {
+  static constexpr const char* kStems[] = {"PKZ", "GAME", "util", "Doc",
+                                           "ansi", "QWK",  "mod",  "TXT"};
+  char name[16];
+  std::snprintf(name, sizeof name, "%s%04d.ZIP", kStems[number % 8],
+                (number * 7919) % 10000);
+  return name;
+}
+
+std::string FileContent(int number, std::size_t size) {
+  std::string content(size, '\0');
+  std::uint32_t state = 2166136261u ^ static_cast<std::uint32_t>(number);
+  for (char& c : content) {
+    state = state * 1664525u + 1013904223u;
+    c = static_cast<char>(state >> 24);
+  }
+  return content;
+}
+
+}  // namespace reliability

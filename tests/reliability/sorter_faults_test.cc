@@ -1,0 +1,65 @@
+// Ordalyn over a sample BBS with every one of its file operations failed in
+// turn, with EIO, ENOSPC and EACCES, until a run has no fault left to take.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <iostream>
+
+#include "tests/reliability/bbs_tree.h"
+#include "tests/reliability/fault_run.h"
+#include "tests/reliability/program_run.h"
+#include "tests/reliability/sorter_invariants.h"
+
+namespace reliability {
+namespace {
+
+constexpr long kMostCalls = 5000;
+
+class SorterFaultSweep : public ::testing::TestWithParam<int> {};
+
+TEST_P(SorterFaultSweep, EveryFileOperationFailedInTurn) {
+  const int error_number = GetParam();
+  ScratchDir scratch;
+  const std::string pristine = scratch.Join("pristine");
+  const std::string run = scratch.Join("run");
+  const SorterTree tree = WriteSampleSorterTree(pristine);
+  const TreeSnapshot before = Snapshot(pristine);
+
+  FaultFigures figures;
+  long call = 1;
+  for (; call <= kMostCalls; ++call) {
+    RemoveTree(run);
+    CopyTree(pristine, run);
+    const std::string log = scratch.Join("shim.log");
+    RemoveTree(log);
+    ProgramSpec spec{ORDALYN_BINARY, {}, run + "/" + tree.main_directory,
+                     DriveEnvironment(tree, run)};
+    for (auto& variable : FaultEnvironment(
+             {FAULT_SHIM, {run}, call, error_number, log})) {
+      spec.environment.push_back(variable);
+    }
+    const ProgramResult result = RunProgram(spec);
+    const std::optional<InjectedFault> fault = ReadInjectedFault(log);
+    const std::vector<std::string> problems = CheckSorterRun(
+        tree, before, Snapshot(run), result, fault, error_number, false);
+    for (const std::string& problem : problems) {
+      ADD_FAILURE() << ErrnoName(error_number) << " on call " << call
+                    << (fault ? " (" + fault->function + " " + fault->object + ")"
+                              : std::string(" (none)"))
+                    << ": " << problem;
+    }
+    if (!fault) break;
+    figures.Count("ordalyn", error_number, SorterOutcome(result),
+                  !problems.empty());
+  }
+  EXPECT_LT(call, kMostCalls) << "the run never ran out of operations";
+  EXPECT_GT(figures.injected(), 10);
+  std::cout << figures.Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Errnos, SorterFaultSweep,
+                         ::testing::Values(EIO, ENOSPC, EACCES),
+                         [](const auto& test) { return ErrnoName(test.param); });
+
+}  // namespace
+}  // namespace reliability
