@@ -1,0 +1,129 @@
+// The sort of the entry table: byte order, for every order of entries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "sorter/entry_table.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+Texts Sorted(const Texts& texts) {
+  std::vector<sorter::EntrySlot> table(texts.begin(), texts.end());
+  if (!table.empty()) sorter::SortEntryTable(table, 0, table.size() - 1);
+  Texts out;
+  for (const sorter::EntrySlot& slot : table)
+    out.emplace_back(slot.text());
+  return out;
+}
+
+Texts ByteOrder(Texts texts) {
+  std::sort(texts.begin(), texts.end(),
+            [](const std::string& a, const std::string& b) {
+              return sorter::EntryTextLess(a, b);
+            });
+  return texts;
+}
+
+TEST(EntryTextLess, ComparesUnsignedBytesShorterFirst) {
+  EXPECT_TRUE(sorter::EntryTextLess("ABC", "abc"));
+  EXPECT_TRUE(sorter::EntryTextLess("AB", "ABC"));
+  EXPECT_TRUE(sorter::EntryTextLess(" ", "0"));
+  EXPECT_TRUE(sorter::EntryTextLess("0", "A"));
+  EXPECT_TRUE(sorter::EntryTextLess("z", "\x80"));
+  EXPECT_TRUE(sorter::EntryTextLess("ABCDEFGH", "ABCDEFGH\x01"));
+  EXPECT_TRUE(sorter::EntryTextLess(std::string("AB\0", 3), "AB\x01"));
+  EXPECT_FALSE(sorter::EntryTextLess("same", "same"));
+}
+
+TEST(SortEntryTable, SlotsCompareAsTheirTexts) {
+  // Texts that agree in their first eight bytes, or end within them.
+  const Texts texts = {"ABCDEFGHz", "ABCDEFGH",  "ABCDEFGHa", "ABC",
+                       std::string("ABC\0", 4), "ABCDEFG\xff", "abc", "AB"};
+  EXPECT_EQ(Sorted(texts), ByteOrder(texts));
+}
+
+Texts RandomEntries(std::size_t count, std::uint32_t seed, int alphabet) {
+  std::mt19937 random(seed);
+  Texts texts;
+  for (std::size_t n = 0; n < count; ++n) {
+    std::string text(1 + random() % 20, 'A');
+    for (char& c : text) c = static_cast<char>('A' + random() % alphabet);
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+Texts Ascending(std::size_t count) {
+  Texts texts;
+  for (std::size_t n = 0; n < count; ++n) {
+    std::string text = std::to_string(n);
+    texts.push_back(std::string(8 - text.size(), '0') + text + ".ZIP");
+  }
+  return texts;
+}
+
+Texts Reversed(Texts texts) {
+  std::reverse(texts.begin(), texts.end());
+  return texts;
+}
+
+// The middle slot holds the largest text at every step: a plain quicksort
+// on the middle slot splits off two slots at a time.
+Texts OrganPipe(std::size_t count) {
+  Texts texts = Ascending(count / 2);
+  Texts down = Reversed(texts);
+  texts.insert(texts.end(), down.begin(), down.end());
+  return texts;
+}
+
+struct OrderCase {
+  const char* name;
+  Texts texts;
+};
+
+class SortEntryTableOrders : public testing::TestWithParam<OrderCase> {};
+
+TEST_P(SortEntryTableOrders, GiveByteOrder) {
+  EXPECT_EQ(Sorted(GetParam().texts), ByteOrder(GetParam().texts));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Orders, SortEntryTableOrders,
+    testing::Values(
+        OrderCase{"Empty", {}}, OrderCase{"One", {"A"}},
+        OrderCase{"Two", {"B", "A"}}, OrderCase{"Three", {"B", "C", "A"}},
+        OrderCase{"Random", RandomEntries(50'000, 1, 26)},
+        OrderCase{"FewDistinct", RandomEntries(50'000, 2, 2)},
+        OrderCase{"Ascending", Ascending(50'000)},
+        OrderCase{"Descending", Reversed(Ascending(50'000))},
+        OrderCase{"AllIdentical", Texts(50'000, "SAME.ZIP")},
+        OrderCase{"OrganPipe", OrganPipe(50'000)}),
+    [](const testing::TestParamInfo<OrderCase>& case_info) {
+      return std::string(case_info.param.name);
+    });
+
+TEST(SortEntryTable, SortsOnlyTheSlotsAsked) {
+  const Texts texts = {"D", "C", "B", "A", "0"};
+  std::vector<sorter::EntrySlot> table(texts.begin(), texts.end());
+  sorter::SortEntryTable(table, 1, 3);
+  Texts out;
+  for (const sorter::EntrySlot& slot : table) out.emplace_back(slot.text());
+  EXPECT_EQ(out, (Texts{"D", "A", "B", "C", "0"}));
+}
+
+TEST(SwapEntryPointers, ExchangesTheReferencesNotTheTexts) {
+  const std::string a = "A";
+  const std::string b = "B";
+  sorter::EntrySlot first(a);
+  sorter::EntrySlot second(b);
+  sorter::SwapEntryPointers(first, second);
+  EXPECT_EQ(first.text().data(), b.data());
+  EXPECT_EQ(second.text().data(), a.data());
+}
+
+}  // namespace

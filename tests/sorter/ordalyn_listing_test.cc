@@ -1,0 +1,128 @@
+// Ordalyn on one area: what becomes of its listing, byte for byte.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <regex>
+#include <set>
+#include <string>
+
+#include "tests/bbsdata/bbs_tree.h"
+#include "tests/sorter/ordalyn_run.h"
+
+namespace {
+
+using bbs_test::CrLfLines;
+
+class OneAreaTest : public testing::Test {
+ protected:
+  OneAreaTest() {
+    tree_.Write("BBS/SFFAREA.DAT",
+                bbs_test::AreaRecordBytes({.directory = "C:\\FILES\\AREA"}));
+  }
+  ordalyn_test::RunResult Run() {
+    return ordalyn_test::RunOrdalyn(tree_ / "BBS", tree_.root());
+  }
+  bbs_test::ScratchTree tree_;
+};
+
+struct ListingCase {
+  const char* name;
+  std::string before;
+  std::string after;
+};
+
+class SortedListing : public OneAreaTest,
+                      public testing::WithParamInterface<ListingCase> {};
+
+TEST_P(SortedListing, IsWrittenBack) {
+  tree_.Write("FILES/AREA/SFFILES.BBS", GetParam().before);
+  const ordalyn_test::RunResult result = Run();
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.output,
+            " Working on Sffiles.BBS in this dir: C:\\FILES\\AREA\\\n");
+  EXPECT_EQ(tree_.Read("FILES/AREA/SFFILES.BBS"), GetParam().after);
+  EXPECT_EQ(tree_.Names("FILES/AREA"), std::set<std::string>{"SFFILES.BBS"});
+}
+
+const std::string kA = "A.ZIP            ,   100 12-01-94 First";
+const std::string kB = "B.ZIP            ,   200 12-01-94 Second";
+const std::string kC = "C.ZIP            ,   300 12-01-94 Third";
+const std::string kD = "D.ZIP            ,   400 12-01-94 Fourth";
+const std::string kLongEntry = "E.ZIP            ," + std::string(282, 'e');
+const std::string kLongHeader(100, 'h');
+
+INSTANTIATE_TEST_SUITE_P(
+    Ordalyn, SortedListing,
+    testing::Values(
+        ListingCase{"ThreeEntriesStayAsTheyWere",
+                    CrLfLines({"Header", kC, "-- between --", kA, kLongEntry}) +
+                        "tail without line end",
+                    CrLfLines({"Header", kC, "-- between --", kA, kLongEntry}) +
+                        "tail without line end"},
+        ListingCase{"FourEntriesHeadersFirst",
+                    CrLfLines({"Top", kD, kB, "-- between --", kC, kA}),
+                    CrLfLines({"Top", "-- between --", kA, kB, kC, kD})},
+        ListingCase{"HeadersOnly", CrLfLines({"One", "", "Three"}),
+                    CrLfLines({"One", "", "Three"})},
+        ListingCase{"Empty", "", ""},
+        ListingCase{"AscendingStays", CrLfLines({kA, kB, kC, kD}),
+                    CrLfLines({kA, kB, kC, kD})},
+        ListingCase{"CaseThenPrefixOrder",
+                    CrLfLines({"b.zip            ,x", "B.ZIP            ,xy",
+                               "B.ZIP            ,x", "a.zip            ,x",
+                               "B.zip            ,x"}),
+                    CrLfLines({"B.ZIP            ,x", "B.ZIP            ,xy",
+                               "B.zip            ,x", "a.zip            ,x",
+                               "b.zip            ,x"})},
+        ListingCase{"DuplicatesBothKept", CrLfLines({kB, kA, kB, kC}),
+                    CrLfLines({kA, kB, kB, kC})},
+        ListingCase{"LongLinesCut", CrLfLines({kLongHeader, kLongEntry, kD, kC, kB}),
+                    CrLfLines({kLongHeader.substr(0, 80), kB, kC, kD,
+                               kLongEntry.substr(0, 255)})},
+        ListingCase{"TextEndsAtCtrlZ",
+                    CrLfLines({kD, kC, kB, kA}) + "\x1A" + CrLfLines({kA}),
+                    CrLfLines({kA, kB, kC, kD})},
+        ListingCase{"LineEndsAsRead",
+                    kD + "\r" + kC + "\r\n" + kB + "\n" + kA + "\r\n" + kA,
+                    CrLfLines({kA, kB + "\n" + kA, kC, kD})}),
+    [](const testing::TestParamInfo<ListingCase>& case_info) {
+      return std::string(case_info.param.name);
+    });
+
+TEST_F(OneAreaTest, AStaleScratchFileIsOverwrittenAndDeleted) {
+  tree_.Write("FILES/AREA/SFFILES.BBS", CrLfLines({kD, kC, kB, kA}));
+  tree_.Write("FILES/AREA/SFFILES.TMP", CrLfLines({"stale", kA, kA}));
+  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(tree_.Read("FILES/AREA/SFFILES.BBS"), CrLfLines({kA, kB, kC, kD}));
+  EXPECT_EQ(tree_.Names("FILES/AREA"), std::set<std::string>{"SFFILES.BBS"});
+}
+
+TEST_F(OneAreaTest, AListingKeepsItsNameCaseAndPermissions) {
+  tree_.Write("FILES/AREA/sffiles.bbs", CrLfLines({kD, kC, kB, kA}));
+  ASSERT_EQ(::chmod((tree_ / "FILES/AREA/sffiles.bbs").c_str(), 0604), 0);
+  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(tree_.Read("FILES/AREA/sffiles.bbs"), CrLfLines({kA, kB, kC, kD}));
+  EXPECT_EQ(tree_.Names("FILES/AREA"), std::set<std::string>{"sffiles.bbs"});
+  struct stat info {};
+  ASSERT_EQ(::stat((tree_ / "FILES/AREA/sffiles.bbs").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
+}
+
+TEST_F(OneAreaTest, ADirectoryNamedLikeTheScratchFileIsAFatalStop) {
+  const std::string before = CrLfLines({kD, kC, kB, kA});
+  tree_.Write("FILES/AREA/SFFILES.BBS", before);
+  tree_.MakeDirectory("FILES/AREA/sffiles.tmp");
+  const ordalyn_test::RunResult result = Run();
+  EXPECT_EQ(result.exit_code, 5);
+  EXPECT_TRUE(std::regex_match(
+      result.output,
+      std::regex(" Working on Sffiles\\.BBS in this dir: C:\\\\FILES\\\\AREA\\\\\n"
+                 "Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
+      << result.output;
+  EXPECT_EQ(tree_.Read("FILES/AREA/SFFILES.BBS"), before);
+  EXPECT_EQ(tree_.Names("FILES/AREA"),
+            (std::set<std::string>{"SFFILES.BBS", "sffiles.tmp"}));
+}
+
+}  // namespace

@@ -1,0 +1,27 @@
+// Runs the built ordalyn binary as the sysop does: started in the BBS main
+// directory of a scratch tree, drive C: mapped to the tree.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace ordalyn_test {
+
+struct RunResult {
+  int exit_code = -1;  // -1 when the program did not exit by itself
+  std::string output;  // all it wrote on standard output
+};
+
+// watch sees the output as it grows and may signal the child (its pid).
+using OutputWatch = std::function<void(const std::string& output, pid_t pid)>;
+
+// Runs ordalyn with cwd as current directory and DOS_DRIVE_C=drive_c, its
+// standard output a pipe (no terminal).
+RunResult RunOrdalyn(const std::filesystem::path& cwd,
+                     const std::filesystem::path& drive_c,
+                     const OutputWatch& watch = nullptr);
+
+}  // namespace ordalyn_test
