@@ -1,5 +1,6 @@
 #include "tests/mover/bbs_tree.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -139,7 +140,7 @@ std::vector<std::string> BbsTree::Names(std::string_view dos_directory) const {
 }
 
 RunResult BbsTree::Run(std::string_view keys,
-                       const std::vector<std::string>& extra_environment) const {
+                       const RunOptions& options) const {
   const std::string key_path = scratch_ + "/keys";
   const std::string transcript_path = scratch_ + "/transcript";
   {
@@ -158,8 +159,12 @@ RunResult BbsTree::Run(std::string_view keys,
       setenv((std::string("DOS_DRIVE_") + letter).c_str(), host_root.c_str(),
              1);
     }
-    for (const std::string& assignment : extra_environment) {
+    for (const std::string& assignment : options.environment) {
       putenv(const_cast<char*>(assignment.c_str()));
+    }
+    if (options.data_limit != 0) {
+      const rlimit limit{options.data_limit, options.data_limit};
+      if (setrlimit(RLIMIT_DATA, &limit) != 0) _exit(125);
     }
     if (chdir(main_directory.c_str()) != 0) _exit(126);
     execl(TRAVIK_SCRIPTED_PATH, TRAVIK_SCRIPTED_PATH, key_path.c_str(),

@@ -19,6 +19,11 @@ struct AreaSpec {
   std::uint8_t inactive = 0;
 };
 
+struct RunOptions {
+  std::vector<std::string> environment;  // NAME=VALUE
+  std::uint64_t data_limit = 0;          // RLIMIT_DATA in bytes; 0: none
+};
+
 struct RunResult {
   int exit_code = -1;
   Transcript transcript;
@@ -53,10 +58,8 @@ class BbsTree {
   // Names in a host directory, sorted (to find scratch files left behind).
   std::vector<std::string> Names(std::string_view dos_directory) const;
 
-  // Runs the scripted mover in C:\SF with these keys; extra_environment
-  // holds NAME=VALUE strings.
-  RunResult Run(std::string_view keys,
-                const std::vector<std::string>& extra_environment = {}) const;
+  // Runs the scripted mover in C:\SF with these keys.
+  RunResult Run(std::string_view keys, const RunOptions& options = {}) const;
 
   const std::string& root() const { return root_; }
 

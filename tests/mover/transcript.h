@@ -36,6 +36,12 @@ struct Transcript {
 
 ScreenShot ShotOf(const console::Screen& screen);
 
+// A text padded with blanks to a whole row.
+inline std::string Padded(std::string text, std::size_t width = 80) {
+  text.resize(width, ' ');
+  return text;
+}
+
 bool WriteTranscript(const std::string& path, const Transcript& transcript);
 bool ReadTranscript(const std::string& path, Transcript* transcript);
 

@@ -27,7 +27,10 @@ class TranscriptStopOutput : public dos::StopOutput {
  public:
   TranscriptStopOutput(console::Console& console,
                        console::ScriptedBackend& backend, std::string path)
-      : console_output_(console), backend_(backend), path_(std::move(path)) {}
+      : console_(console),
+        console_output_(console),
+        backend_(backend),
+        path_(std::move(path)) {}
 
   void WriteStopText(std::string_view text) override {
     console_output_.WriteStopText(text);
@@ -43,8 +46,9 @@ class TranscriptStopOutput : public dos::StopOutput {
     for (const console::Screen& screen : backend_.Snapshots()) {
       transcript.key_screens.push_back(mover_test::ShotOf(screen));
     }
-    transcript.last_screen = mover_test::ShotOf(backend_.LastScreen());
-    transcript.bells = backend_.Bells();
+    // The model itself: a stop may move the cursor without showing it.
+    transcript.last_screen = mover_test::ShotOf(console_.screen());
+    transcript.bells = backend_.Bells() + console_.screen().TakeBells();
     transcript.tones = backend_.Tones();
     transcript.keys_left = backend_.KeysLeft();
     if (!mover_test::WriteTranscript(path_, transcript)) {
@@ -53,6 +57,7 @@ class TranscriptStopOutput : public dos::StopOutput {
   }
 
  private:
+  console::Console& console_;
   console::ConsoleStopOutput console_output_;
   console::ScriptedBackend& backend_;
   std::string path_;
