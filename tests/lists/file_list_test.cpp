@@ -256,6 +256,29 @@ TEST(FileListTest, EmptyListEndsAtOnceWithTheTone) {
   EXPECT_EQ(shown.At(1, 3), (Cell{0xD4, 0x0F}));
 }
 
+// A listing of a hundred thousand entries costs a key no more than a short
+// one: the list asks only for the rows it draws and presents per key, not
+// per cell.
+TEST(FileListTest, AsksOnlyForTheRowsItDraws) {
+  constexpr std::uint32_t kEntries = 100'000;
+  int draw_calls = 0;
+  int other_calls = 0;
+  ListHarness harness(KeyScript({Keys::Down, Keys::PgDn, Keys::End, Keys::Space, Keys::Enter}));
+  std::uint16_t status = 1;
+  auto list = NewMultiPizzaList(
+      harness.console(), kFileInterior, kFileItemWidth, kEntries,
+      [&](std::uint32_t, ItemPurpose purpose) {
+        ++(purpose == ItemPurpose::kDraw ? draw_calls : other_calls);
+        return std::string("\x01" "ENTRY.ZIP");
+      },
+      &status);
+  list->Run();
+  const int keys_handled = 4;
+  EXPECT_LE(draw_calls, 22 * (keys_handled + 1));
+  EXPECT_EQ(other_calls, 0);
+  EXPECT_LE(harness.backend().Presents(), 3 * (keys_handled + 2));
+}
+
 TEST(FileListTest, ItemTextForTheProgramIsThePlainText) {
   FileList files({"ONE.ZIP", "TWO.ZIP"}, Keys::Escape);
   files.Run();
