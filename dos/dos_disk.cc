@@ -22,7 +22,10 @@ DosResult<DosFile> OpenRegularFile(const std::string& host_path, int flags) {
     return ::open(host_path.c_str(),
                   flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   });
-  if (fd < 0) return DosErrorFromErrno(errno, IoContext::kLastComponent);
+  // A create can only miss a directory of the path: the file itself is made.
+  const IoContext context = (flags & O_CREAT) != 0 ? IoContext::kDirectory
+                                                   : IoContext::kLastComponent;
+  if (fd < 0) return DosErrorFromErrno(errno, context);
   DosFile file(fd);
   struct stat status;
   if (::fstat(fd, &status) != 0) {
@@ -138,7 +141,7 @@ DosResult<ReplacementFile> DosDisk::BeginReplacement(std::string_view path) {
                         HostBaseNameOf(host.value()) + ".XXXXXX";
   const int fd =
       RetryOnInterrupt([&] { return ::mkostemp(scratch.data(), O_CLOEXEC); });
-  if (fd < 0) return DosErrorFromErrno(errno, IoContext::kLastComponent);
+  if (fd < 0) return DosErrorFromErrno(errno, IoContext::kDirectory);
   return ReplacementFile(std::move(host).value(), std::move(scratch),
                          DosFile(fd));
 }

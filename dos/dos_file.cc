@@ -18,6 +18,9 @@ bool IsDiskFull(int host_errno) {
   return host_errno == ENOSPC || host_errno == EDQUOT || host_errno == EFBIG;
 }
 
+constexpr std::uint64_t kLargestOffset =
+    static_cast<std::uint64_t>(std::numeric_limits<off_t>::max());
+
 }  // namespace
 
 DosFile::DosFile(DosFile&& other) noexcept
@@ -72,8 +75,8 @@ DosError DosFile::WriteAll(std::span<const std::byte> data) {
 }
 
 DosError DosFile::Seek(std::uint64_t offset) {
-  if (offset > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
-    return DosError::kReadPastEnd;
+  if (offset > kLargestOffset) {
+    return DosErrorFromErrno(EOVERFLOW, IoContext::kRead);
   }
   if (::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0) {
     return DosErrorFromErrno(errno, IoContext::kRead);
@@ -90,9 +93,7 @@ DosResult<std::uint64_t> DosFile::Size() {
 }
 
 DosError DosFile::Truncate(std::uint64_t size) {
-  if (size > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
-    return DosError::kDiskWriteError;
-  }
+  if (size > kLargestOffset) return DosError::kDiskWriteError;
   if (RetryOnInterrupt(
           [&] { return ::ftruncate(fd_, static_cast<off_t>(size)); }) != 0) {
     return DosErrorFromErrno(errno, IoContext::kWrite);
@@ -121,8 +122,8 @@ DosError DosFile::Close() {
 DosError DosFile::ReadRecord(std::uint64_t record_number,
                              std::span<std::byte> record) {
   const std::uint64_t size = record.size();
-  if (size != 0 &&
-      record_number > std::numeric_limits<std::uint64_t>::max() / size) {
+  // A record beyond any offset the host can hold is past the end too.
+  if (size != 0 && record_number > kLargestOffset / size) {
     return DosError::kReadPastEnd;
   }
   if (const DosError seek = Seek(record_number * size); seek != DosError::kOk) {

@@ -40,6 +40,7 @@ TEST(DosFileTest, ReadsWholeRecordsAndAnswers100PastTheEnd) {
       {1, DosError::kOk, "BBBB"},
       {3, DosError::kReadPastEnd, ""},
       {100, DosError::kReadPastEnd, ""},
+      {std::uint64_t{1} << 61, DosError::kReadPastEnd, ""},
       {~std::uint64_t{0}, DosError::kReadPastEnd, ""},
   };
   for (const auto& c : cases) {
