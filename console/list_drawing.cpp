@@ -7,14 +7,18 @@ namespace {
 
 void PutFrameCell(Screen& screen, int column, int row, std::uint8_t character,
                   std::uint8_t attribute) {
-  if (character != kFrameNotDrawn) screen.Put(column, row, {character, attribute});
+  if (character != kFrameNotDrawn)
+    screen.Put(column, row, {character, attribute});
 }
 
 // Writes cells from a start column, never past `last_column`.
 class RowWriter {
  public:
   RowWriter(Screen& screen, int row, int column, int last_column)
-      : screen_(screen), row_(row), column_(column), last_column_(last_column) {}
+      : screen_(screen),
+        row_(row),
+        column_(column),
+        last_column_(last_column) {}
 
   bool Full() const { return column_ > last_column_; }
   void Put(std::uint8_t character, std::uint8_t attribute) {
@@ -43,10 +47,14 @@ void ClearInterior(Screen& screen, const ListGeometry& geometry,
 void DrawFrame(Screen& screen, const ListGeometry& geometry,
                const FrameChars& frame, std::uint8_t attribute) {
   const Rect& outer = geometry.frame;
-  PutFrameCell(screen, outer.left, outer.top, frame[kFrameUpperLeft], attribute);
-  PutFrameCell(screen, outer.right, outer.top, frame[kFrameUpperRight], attribute);
-  PutFrameCell(screen, outer.left, outer.bottom, frame[kFrameLowerLeft], attribute);
-  PutFrameCell(screen, outer.right, outer.bottom, frame[kFrameLowerRight], attribute);
+  PutFrameCell(screen, outer.left, outer.top, frame[kFrameUpperLeft],
+               attribute);
+  PutFrameCell(screen, outer.right, outer.top, frame[kFrameUpperRight],
+               attribute);
+  PutFrameCell(screen, outer.left, outer.bottom, frame[kFrameLowerLeft],
+               attribute);
+  PutFrameCell(screen, outer.right, outer.bottom, frame[kFrameLowerRight],
+               attribute);
   for (int column = outer.left + 1; column < outer.right; ++column) {
     PutFrameCell(screen, column, outer.top, frame[kFrameTop], attribute);
     PutFrameCell(screen, column, outer.bottom, frame[kFrameBottom], attribute);
@@ -102,7 +110,8 @@ void DrawScrollBar(Screen& screen, const ListGeometry& geometry,
                    const ScrollBarSettings& settings, int slider_row) {
   const int column = geometry.frame.left;
   const Rect& interior = geometry.interior;
-  screen.Put(column, interior.top, {settings.up_arrow, settings.arrow_attribute});
+  screen.Put(column, interior.top,
+             {settings.up_arrow, settings.arrow_attribute});
   for (int row = interior.top + 1; row < interior.bottom; ++row) {
     const std::uint8_t character =
         row == slider_row ? settings.slider : settings.bar;

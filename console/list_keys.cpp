@@ -7,7 +7,12 @@ namespace {
 
 // How a key reaches the list: a character code, a scan code after 0, or the
 // second key of a command that began with Ctrl-Q or Ctrl-K (as its letter).
-enum class KeyKind : std::uint8_t { kCharacter, kScan, kAfterCtrlQ, kAfterCtrlK };
+enum class KeyKind : std::uint8_t {
+  kCharacter,
+  kScan,
+  kAfterCtrlQ,
+  kAfterCtrlK
+};
 
 struct KeyBinding {
   KeyKind kind;
@@ -68,7 +73,8 @@ ListCommand Lookup(KeyKind kind, std::uint8_t code) {
 // Ctrl-R all read as R. Any other key reads as 0, which nothing is bound to.
 std::uint8_t SecondKeyLetter(std::uint8_t code) {
   if (code >= 1 && code <= 26) return static_cast<std::uint8_t>('A' + code - 1);
-  if (code >= 'a' && code <= 'z') return static_cast<std::uint8_t>(code - 'a' + 'A');
+  if (code >= 'a' && code <= 'z')
+    return static_cast<std::uint8_t>(code - 'a' + 'A');
   if (code >= 'A' && code <= 'Z') return code;
   return 0;
 }

@@ -125,7 +125,8 @@ void ListWindow::Impl::DrawWindow() {
   Screen& screen = console_.screen();
   ClearInterior(screen, geometry_, colours_.interior);
   DrawFrame(screen, geometry_, frame_, colours_.frame);
-  DrawHeader(screen, geometry_, header_, TopBorderDrawn(frame_), colours_.header);
+  DrawHeader(screen, geometry_, header_, TopBorderDrawn(frame_),
+             colours_.header);
   if (item_count_ > 0) DrawItems();
 }
 
@@ -155,12 +156,24 @@ void ListWindow::Impl::DrawItems() {
 
 bool ListWindow::Impl::Carry(const ListKey& key) {
   switch (key.command) {
-    case ListCommand::kPrevious: navigation_.Previous(); break;
-    case ListCommand::kNext: navigation_.Next(); break;
-    case ListCommand::kPageUp: navigation_.PageUp(); break;
-    case ListCommand::kPageDown: navigation_.PageDown(); break;
-    case ListCommand::kFirst: navigation_.First(); break;
-    case ListCommand::kLast: navigation_.Last(); break;
+    case ListCommand::kPrevious:
+      navigation_.Previous();
+      break;
+    case ListCommand::kNext:
+      navigation_.Next();
+      break;
+    case ListCommand::kPageUp:
+      navigation_.PageUp();
+      break;
+    case ListCommand::kPageDown:
+      navigation_.PageDown();
+      break;
+    case ListCommand::kFirst:
+      navigation_.First();
+      break;
+    case ListCommand::kLast:
+      navigation_.Last();
+      break;
     case ListCommand::kSelect:
       end_command_ = kSelectCommand;
       return false;
@@ -186,9 +199,15 @@ bool ListWindow::Impl::Carry(const ListKey& key) {
 void ListWindow::Impl::CarryMarking(ListCommand command) {
   const std::uint32_t item = navigation_.highlighted();
   switch (command) {
-    case ListCommand::kMark: marks_.Mark(item); break;
-    case ListCommand::kUnmark: marks_.Unmark(item); break;
-    case ListCommand::kToggle: marks_.Toggle(item); break;
+    case ListCommand::kMark:
+      marks_.Mark(item);
+      break;
+    case ListCommand::kUnmark:
+      marks_.Unmark(item);
+      break;
+    case ListCommand::kToggle:
+      marks_.Toggle(item);
+      break;
     case ListCommand::kToggleAll:
       if (marks_.Count() > 0) {
         marks_.UnmarkAll();
@@ -196,15 +215,20 @@ void ListWindow::Impl::CarryMarking(ListCommand command) {
         marks_.MarkAll();
       }
       break;
-    case ListCommand::kBlockStart: block_start_ = item; break;
+    case ListCommand::kBlockStart:
+      block_start_ = item;
+      break;
     case ListCommand::kBlockEnd:
       if (block_start_ != 0 && item >= block_start_) {
         marks_.MarkRange(block_start_, item);
       }
       block_start_ = 0;
       break;
-    case ListCommand::kUnmarkAll: marks_.UnmarkAll(); break;
-    default: break;
+    case ListCommand::kUnmarkAll:
+      marks_.UnmarkAll();
+      break;
+    default:
+      break;
   }
 }
 
@@ -222,12 +246,9 @@ void ListWindow::Impl::SearchFirstCharacter(std::uint8_t character) {
   }
 }
 
-std::unique_ptr<ListWindow> ListWindow::Create(Console& console, Rect interior,
-                                               int item_width,
-                                               std::uint32_t item_count,
-                                               ItemTextRoutine item_text,
-                                               ChoiceMode mode,
-                                               std::uint16_t* status) {
+std::unique_ptr<ListWindow> ListWindow::Create(
+    Console& console, Rect interior, int item_width, std::uint32_t item_count,
+    ItemTextRoutine item_text, ChoiceMode mode, std::uint16_t* status) {
   *status = CheckListWindow(interior, item_width);
   if (*status != kListStatusOk) return nullptr;
   try {

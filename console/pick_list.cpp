@@ -9,9 +9,9 @@ std::unique_ptr<ListWindow> NewPickList(Console& console, Rect interior,
                                         std::uint32_t item_count,
                                         ItemTextRoutine item_text,
                                         std::uint16_t* status) {
-  auto list = ListWindow::Create(console, interior, item_width, item_count,
-                                 std::move(item_text), ChoiceMode::kSingle,
-                                 status);
+  auto list =
+      ListWindow::Create(console, interior, item_width, item_count,
+                         std::move(item_text), ChoiceMode::kSingle, status);
   if (list == nullptr) return nullptr;
   list->SetColours(kSharedListColours);
   list->SetFrameChars(kDoubleTopFrame);
@@ -23,9 +23,9 @@ std::unique_ptr<ListWindow> NewMultiPizzaList(Console& console, Rect interior,
                                               std::uint32_t item_count,
                                               ItemTextRoutine item_text,
                                               std::uint16_t* status) {
-  auto list = ListWindow::Create(console, interior, item_width, item_count,
-                                 std::move(item_text), ChoiceMode::kMultiple,
-                                 status);
+  auto list =
+      ListWindow::Create(console, interior, item_width, item_count,
+                         std::move(item_text), ChoiceMode::kMultiple, status);
   if (list == nullptr) return nullptr;
   ListColours colours = kSharedListColours;
   colours.item = kFileListItemAttributes;

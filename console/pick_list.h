@@ -28,7 +28,7 @@ inline constexpr ListColours kSharedListColours = {
 // on blue.
 inline constexpr std::array<std::uint8_t, 4> kFileListItemAttributes = {
     0x17, 0x1F, 0x17, 0x70};
-inline constexpr char kFileListMarkText[] = "\xFB";  // the check mark
+inline constexpr char kFileListMarkText[] = "\xFB";   // the check mark
 inline constexpr char kFileListUnmarkedText[] = " ";  // as wide as the mark
 
 // Single choice, no marks and no search. Null with *status set when the list

@@ -24,7 +24,8 @@ std::vector<std::string> ListingEntries(std::uint32_t count) {
   for (std::uint32_t item = 1; item <= count; ++item) {
     std::string name = "F" + std::to_string(item);
     name.resize(12, ' ');
-    entries.push_back(name + "   48213 11-03-94  A file entry of ordinary length");
+    entries.push_back(name +
+                      "   48213 11-03-94  A file entry of ordinary length");
   }
   return entries;
 }
@@ -72,8 +73,14 @@ void BM_ToggleAll(benchmark::State& state) {
 BENCHMARK(BM_Down)->Arg(100)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PgDn)->Arg(100)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_End)->Arg(100)->Arg(1'000'000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SearchNotFound)->Arg(100)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ToggleAll)->Arg(100)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SearchNotFound)
+    ->Arg(100)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ToggleAll)
+    ->Arg(100)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace console

@@ -48,7 +48,8 @@ struct NavigationCase {
   std::uint32_t top_item;  // the item shown in row 2
 };
 
-class AreaListNavigationTest : public ::testing::TestWithParam<NavigationCase> {};
+class AreaListNavigationTest : public ::testing::TestWithParam<NavigationCase> {
+};
 
 TEST_P(AreaListNavigationTest, BarEndsOnTheItemAndRow) {
   const NavigationCase& c = GetParam();
@@ -58,11 +59,11 @@ TEST_P(AreaListNavigationTest, BarEndsOnTheItemAndRow) {
   EXPECT_EQ(area.list->Choice(), c.choice);
   const Screen& shown = area.harness.AtLastKey();
   EXPECT_EQ(BarRow(shown), c.bar_row);
-  EXPECT_EQ(CellText(shown, c.bar_row, 10, 9 + static_cast<int>(
-                                                  area.texts[c.choice - 1].size())),
+  EXPECT_EQ(CellText(shown, c.bar_row, 10,
+                     9 + static_cast<int>(area.texts[c.choice - 1].size())),
             area.texts[c.choice - 1]);
-  EXPECT_EQ(CellText(shown, 2, 10, 9 + static_cast<int>(
-                                       area.texts[c.top_item - 1].size())),
+  EXPECT_EQ(CellText(shown, 2, 10,
+                     9 + static_cast<int>(area.texts[c.top_item - 1].size())),
             area.texts[c.top_item - 1]);
 }
 
@@ -78,66 +79,98 @@ INSTANTIATE_TEST_SUITE_P(
     Table, AreaListNavigationTest,
     ::testing::Values(
         NavigationCase{"StartsOnItemOne", 5, "", 1, 2, 1},
-        NavigationCase{"FiveAreasUpOnFirstWrapsToLast", 5, std::string(Keys::Up), 5, 6, 1},
+        NavigationCase{"FiveAreasUpOnFirstWrapsToLast", 5,
+                       std::string(Keys::Up), 5, 6, 1},
         NavigationCase{"FiveAreasDownOnLastWrapsToFirst", 5,
                        KeyScript({Keys::End, Keys::Down}), 1, 2, 1},
-        NavigationCase{"FiveAreasPgUpOnFirstWrapsToLast", 5, std::string(Keys::PgUp), 5, 6, 1},
+        NavigationCase{"FiveAreasPgUpOnFirstWrapsToLast", 5,
+                       std::string(Keys::PgUp), 5, 6, 1},
         NavigationCase{"FiveAreasPgDnOnLastWrapsToFirst", 5,
                        KeyScript({Keys::End, Keys::PgDn}), 1, 2, 1},
-        NavigationCase{"FiveAreasPgDnGoesToLast", 5, std::string(Keys::PgDn), 5, 6, 1},
-        NavigationCase{"TwentyTwoAreasStillWrap", 22, std::string(Keys::Up), 22, 23, 1},
-        NavigationCase{"ThirtyAreasUpOnFirstStays", 30, std::string(Keys::Up), 1, 2, 1},
-        NavigationCase{"ThirtyAreasPgUpOnFirstStays", 30, std::string(Keys::PgUp), 1, 2, 1},
+        NavigationCase{"FiveAreasPgDnGoesToLast", 5, std::string(Keys::PgDn), 5,
+                       6, 1},
+        NavigationCase{"TwentyTwoAreasStillWrap", 22, std::string(Keys::Up), 22,
+                       23, 1},
+        NavigationCase{"ThirtyAreasUpOnFirstStays", 30, std::string(Keys::Up),
+                       1, 2, 1},
+        NavigationCase{"ThirtyAreasPgUpOnFirstStays", 30,
+                       std::string(Keys::PgUp), 1, 2, 1},
         NavigationCase{"ThirtyAreasDownOnLastStays", 30,
                        KeyScript({Keys::End, Keys::Down}), 30, 23, 9},
         NavigationCase{"ThirtyAreasPgDnOnLastStays", 30,
                        KeyScript({Keys::End, Keys::PgDn}), 30, 23, 9},
-        NavigationCase{"ThirtyAreasPgDnToBottomRow", 30, std::string(Keys::PgDn), 23, 23, 2},
+        NavigationCase{"ThirtyAreasPgDnToBottomRow", 30,
+                       std::string(Keys::PgDn), 23, 23, 2},
         NavigationCase{"ThirtyAreasSecondPgDnToLast", 30,
                        KeyScript({Keys::PgDn, Keys::PgDn}), 30, 23, 9},
         NavigationCase{"ThirtyAreasPgUpToTopRow", 30,
                        KeyScript({Keys::End, Keys::PgUp}), 8, 2, 8},
         NavigationCase{"ThirtyAreasSecondPgUpToFirst", 30,
                        KeyScript({Keys::End, Keys::PgUp, Keys::PgUp}), 1, 2, 1},
-        NavigationCase{"ThirtyAreasEndInRowTwentyThree", 30, std::string(Keys::End), 30, 23, 9},
-        NavigationCase{"HomeToFirstInTopRow", 30, KeyScript({Keys::End, Keys::Home}), 1, 2, 1},
-        NavigationCase{"DownScrollsByOneAtBottomRow", 30, Times(22, Keys::Down), 23, 23, 2},
-        NavigationCase{"UpScrollsByOneAtTopRow", 30, KeyScript({Keys::End, Times(22, Keys::Up)}),
-                       8, 2, 8},
-        NavigationCase{"UpInsideWindowMovesBar", 30, KeyScript({Keys::End, Keys::Up}), 29, 22, 9},
-        NavigationCase{"LeftAsUp", 30, KeyScript({Keys::Down, Keys::Down, Keys::Left}), 2, 3, 1},
+        NavigationCase{"ThirtyAreasEndInRowTwentyThree", 30,
+                       std::string(Keys::End), 30, 23, 9},
+        NavigationCase{"HomeToFirstInTopRow", 30,
+                       KeyScript({Keys::End, Keys::Home}), 1, 2, 1},
+        NavigationCase{"DownScrollsByOneAtBottomRow", 30, Times(22, Keys::Down),
+                       23, 23, 2},
+        NavigationCase{"UpScrollsByOneAtTopRow", 30,
+                       KeyScript({Keys::End, Times(22, Keys::Up)}), 8, 2, 8},
+        NavigationCase{"UpInsideWindowMovesBar", 30,
+                       KeyScript({Keys::End, Keys::Up}), 29, 22, 9},
+        NavigationCase{"LeftAsUp", 30,
+                       KeyScript({Keys::Down, Keys::Down, Keys::Left}), 2, 3,
+                       1},
         NavigationCase{"RightAsDown", 30, std::string(Keys::Right), 2, 3, 1},
-        NavigationCase{"CtrlXAndCtrlZDown", 30, KeyScript({Keys::Ctrl('X'), Keys::Ctrl('Z')}),
-                       3, 4, 1},
-        NavigationCase{"CtrlEAndCtrlWUp", 30,
-                       KeyScript({Times(3, Keys::Down), Keys::Ctrl('E'), Keys::Ctrl('W')}), 2, 3, 1},
-        NavigationCase{"CtrlSAndCtrlD", 30,
-                       KeyScript({Keys::Ctrl('D'), Keys::Ctrl('D'), Keys::Ctrl('S')}), 2, 3, 1},
+        NavigationCase{"CtrlXAndCtrlZDown", 30,
+                       KeyScript({Keys::Ctrl('X'), Keys::Ctrl('Z')}), 3, 4, 1},
+        NavigationCase{
+            "CtrlEAndCtrlWUp", 30,
+            KeyScript({Times(3, Keys::Down), Keys::Ctrl('E'), Keys::Ctrl('W')}),
+            2, 3, 1},
+        NavigationCase{
+            "CtrlSAndCtrlD", 30,
+            KeyScript({Keys::Ctrl('D'), Keys::Ctrl('D'), Keys::Ctrl('S')}), 2,
+            3, 1},
         NavigationCase{"CtrlCPageDown", 30, Keys::Ctrl('C'), 23, 23, 2},
-        NavigationCase{"CtrlRPageUp", 30, KeyScript({Keys::End, Keys::Ctrl('R')}), 8, 2, 8},
-        NavigationCase{"CtrlQCtrlRFirst", 30, KeyScript({Keys::End, kCtrlQ, Keys::Ctrl('R')}),
-                       1, 2, 1},
-        NavigationCase{"CtrlQCapitalRFirst", 30, KeyScript({Keys::End, kCtrlQ, "R"}), 1, 2, 1},
-        NavigationCase{"CtrlQSmallRFirst", 30, KeyScript({Keys::End, kCtrlQ, "r"}), 1, 2, 1},
-        NavigationCase{"CtrlQCtrlCLast", 30, KeyScript({kCtrlQ, Keys::Ctrl('C')}), 30, 23, 9},
-        NavigationCase{"CtrlQCapitalCLast", 30, KeyScript({kCtrlQ, "C"}), 30, 23, 9},
-        NavigationCase{"CtrlQSmallCLast", 30, KeyScript({kCtrlQ, "c"}), 30, 23, 9},
-        NavigationCase{"CtrlQThenUnboundKeyDoesNothing", 30, KeyScript({kCtrlQ, "x"}), 1, 2, 1},
+        NavigationCase{"CtrlRPageUp", 30,
+                       KeyScript({Keys::End, Keys::Ctrl('R')}), 8, 2, 8},
+        NavigationCase{"CtrlQCtrlRFirst", 30,
+                       KeyScript({Keys::End, kCtrlQ, Keys::Ctrl('R')}), 1, 2,
+                       1},
+        NavigationCase{"CtrlQCapitalRFirst", 30,
+                       KeyScript({Keys::End, kCtrlQ, "R"}), 1, 2, 1},
+        NavigationCase{"CtrlQSmallRFirst", 30,
+                       KeyScript({Keys::End, kCtrlQ, "r"}), 1, 2, 1},
+        NavigationCase{"CtrlQCtrlCLast", 30,
+                       KeyScript({kCtrlQ, Keys::Ctrl('C')}), 30, 23, 9},
+        NavigationCase{"CtrlQCapitalCLast", 30, KeyScript({kCtrlQ, "C"}), 30,
+                       23, 9},
+        NavigationCase{"CtrlQSmallCLast", 30, KeyScript({kCtrlQ, "c"}), 30, 23,
+                       9},
+        NavigationCase{"CtrlQThenUnboundKeyDoesNothing", 30,
+                       KeyScript({kCtrlQ, "x"}), 1, 2, 1},
         // The second key of a two-key command is taken even when it is a
         // command of its own: here Down does not move the bar.
-        NavigationCase{"CtrlQThenDownDoesNothing", 30, KeyScript({kCtrlQ, Keys::Down}), 1, 2, 1},
-        NavigationCase{"CtrlKRIsNotHome", 30, KeyScript({Keys::End, Keys::Ctrl('K'), "R"}),
-                       30, 23, 9},
-        NavigationCase{"UnboundKeysDoNothing", 30,
-                       KeyScript({Keys::F1, Keys::F2, Keys::Tab, Keys::Ctrl('A')}), 1, 2, 1},
+        NavigationCase{"CtrlQThenDownDoesNothing", 30,
+                       KeyScript({kCtrlQ, Keys::Down}), 1, 2, 1},
+        NavigationCase{"CtrlKRIsNotHome", 30,
+                       KeyScript({Keys::End, Keys::Ctrl('K'), "R"}), 30, 23, 9},
+        NavigationCase{
+            "UnboundKeysDoNothing", 30,
+            KeyScript({Keys::F1, Keys::F2, Keys::Tab, Keys::Ctrl('A')}), 1, 2,
+            1},
         NavigationCase{"NoSearchInTheAreaList", 30, "I", 1, 2, 1},
         NavigationCase{"NoMarksInTheAreaList", 30,
-                       KeyScript({Keys::Space, Keys::Ins, Keys::CtrlEnter, Keys::F7, Keys::F8}),
+                       KeyScript({Keys::Space, Keys::Ins, Keys::CtrlEnter,
+                                  Keys::F7, Keys::F8}),
                        1, 2, 1}),
-    [](const ::testing::TestParamInfo<NavigationCase>& test_case) { return test_case.param.name; });
+    [](const ::testing::TestParamInfo<NavigationCase>& test_case) {
+      return test_case.param.name;
+    });
 
 TEST(AreaListTest, SingleChoiceHoldsNoMarks) {
-  AreaList area(5, KeyScript({Keys::Space, Keys::Ins, Keys::CtrlEnter, Keys::Enter}));
+  AreaList area(
+      5, KeyScript({Keys::Space, Keys::Ins, Keys::CtrlEnter, Keys::Enter}));
   area.list->Run();
   EXPECT_EQ(area.list->MarkCount(), 0u);
   EXPECT_EQ(area.list->FirstMarked(), 0u);
@@ -197,7 +230,8 @@ TEST(AreaListTest, HeaderStandsInColumnsFourteenToSixtyFive) {
 }
 
 TEST(AreaListTest, ItemsInItemColourAndTheBarAcrossTheInterior) {
-  std::vector<std::string> texts = {std::string(40, 'N'), "Second", std::string(70, 'L')};
+  std::vector<std::string> texts = {std::string(40, 'N'), "Second",
+                                    std::string(70, 'L')};
   ListHarness harness(KeyScript({Keys::Enter}));
   std::uint16_t status = 1;
   auto list = NewPickList(harness.console(), kAreaInterior, kAreaItemWidth, 3,
@@ -218,7 +252,9 @@ TEST(AreaListTest, ItemsInItemColourAndTheBarAcrossTheInterior) {
 }
 
 TEST(AreaListTest, BytesOneToThreeShowAsGlyphsInTheAreaList) {
-  std::vector<std::string> texts = {"\x01\x02\x03" "Area"};
+  std::vector<std::string> texts = {
+      "\x01\x02\x03"
+      "Area"};
   ListHarness harness(Keys::Enter);
   std::uint16_t status = 1;
   auto list = NewPickList(harness.console(), kAreaInterior, kAreaItemWidth, 1,
@@ -235,7 +271,8 @@ TEST(AreaListTest, RemovingTheListRestoresTheScreenExactly) {
   const Screen& after = area.harness.backend().LastScreen();
   for (int row = 1; row <= Screen::kRows; ++row) {
     for (int column = 1; column <= Screen::kColumns; ++column) {
-      ASSERT_EQ(after.At(column, row), before.At(column, row)) << column << "," << row;
+      ASSERT_EQ(after.At(column, row), before.At(column, row))
+          << column << "," << row;
     }
   }
 }
@@ -285,15 +322,22 @@ TEST_P(ListStatusTest, WindowMustFitOnTheScreen) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ListStatusTest,
-    ::testing::Values(StatusCase{"AreaList", {10, 2, 70, 23}, kListStatusOk},
-                      StatusCase{"FileList", {2, 2, 79, 23}, kListStatusOk},
-                      StatusCase{"BottomBorderOnLastRow", {2, 2, 79, 24}, kListStatusOk},
-                      StatusCase{"BottomBorderBelowScreen", {2, 2, 79, 25}, kListStatusDoesNotFit},
-                      StatusCase{"RightBorderBeyondScreen", {10, 2, 80, 23}, kListStatusDoesNotFit},
-                      StatusCase{"LeftBorderBeyondScreen", {1, 2, 70, 23}, kListStatusDoesNotFit},
-                      StatusCase{"TopBorderAboveScreen", {10, 1, 70, 23}, kListStatusDoesNotFit},
-                      StatusCase{"NoInterior", {10, 5, 9, 23}, kListStatusDoesNotFit}),
-    [](const ::testing::TestParamInfo<StatusCase>& test_case) { return test_case.param.name; });
+    ::testing::Values(
+        StatusCase{"AreaList", {10, 2, 70, 23}, kListStatusOk},
+        StatusCase{"FileList", {2, 2, 79, 23}, kListStatusOk},
+        StatusCase{"BottomBorderOnLastRow", {2, 2, 79, 24}, kListStatusOk},
+        StatusCase{
+            "BottomBorderBelowScreen", {2, 2, 79, 25}, kListStatusDoesNotFit},
+        StatusCase{
+            "RightBorderBeyondScreen", {10, 2, 80, 23}, kListStatusDoesNotFit},
+        StatusCase{
+            "LeftBorderBeyondScreen", {1, 2, 70, 23}, kListStatusDoesNotFit},
+        StatusCase{
+            "TopBorderAboveScreen", {10, 1, 70, 23}, kListStatusDoesNotFit},
+        StatusCase{"NoInterior", {10, 5, 9, 23}, kListStatusDoesNotFit}),
+    [](const ::testing::TestParamInfo<StatusCase>& test_case) {
+      return test_case.param.name;
+    });
 
 }  // namespace
 }  // namespace console::list_test

@@ -114,7 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HeightCase{"FiveEntries", 5, 6, true, true},
                       HeightCase{"TwentyThreeEntries", 23, 23, true, true},
                       HeightCase{"TwentyFourEntries", 24, 23, false, true}),
-    [](const ::testing::TestParamInfo<HeightCase>& test_case) { return test_case.param.name; });
+    [](const ::testing::TestParamInfo<HeightCase>& test_case) {
+      return test_case.param.name;
+    });
 
 struct SliderCase {
   const char* name;
@@ -137,13 +139,17 @@ TEST_P(FileListSliderTest, SliderShowsWhereTheBarStands) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FileListSliderTest,
-    ::testing::Values(SliderCase{"FirstAtTop", 1000, "", 3},
-                      SliderCase{"LastAtBottom", 1000, std::string(Keys::End), 22},
-                      // Item 21 of 39 stands half way: cell 10 of the 20.
-                      SliderCase{"HalfWay", 39, KeyScript({Keys::PgDn, Keys::Up, Keys::Up}), 13},
-                      // Item 23 of 30: 22/29 of the way down the 20 cells.
-                      SliderCase{"ByItemNotByPage", 30, std::string(Keys::PgDn), 17}),
-    [](const ::testing::TestParamInfo<SliderCase>& test_case) { return test_case.param.name; });
+    ::testing::Values(
+        SliderCase{"FirstAtTop", 1000, "", 3},
+        SliderCase{"LastAtBottom", 1000, std::string(Keys::End), 22},
+        // Item 21 of 39 stands half way: cell 10 of the 20.
+        SliderCase{"HalfWay", 39, KeyScript({Keys::PgDn, Keys::Up, Keys::Up}),
+                   13},
+        // Item 23 of 30: 22/29 of the way down the 20 cells.
+        SliderCase{"ByItemNotByPage", 30, std::string(Keys::PgDn), 17}),
+    [](const ::testing::TestParamInfo<SliderCase>& test_case) {
+      return test_case.param.name;
+    });
 
 TEST(FileListTest, RowLayoutAndColours) {
   FileList files({"FIRST.ZIP     12345 01-02-93  First", std::string(100, 'x'),
@@ -206,7 +212,8 @@ TEST_P(AttributeSwitchTest, SwitchBytesTakeNoColumn) {
   const int last = 2 + static_cast<int>(c.cells.size());
   EXPECT_EQ(CellText(shown, 3, 3, last), c.cells);
   for (std::size_t i = 0; i < c.attributes.size(); ++i) {
-    EXPECT_EQ(shown.At(3 + static_cast<int>(i), 3).attribute, c.attributes[i]) << i;
+    EXPECT_EQ(shown.At(3 + static_cast<int>(i), 3).attribute, c.attributes[i])
+        << i;
   }
   for (int column = last + 1; column <= 79; ++column) {
     EXPECT_EQ(shown.At(column, 3), (Cell{' ', c.rest})) << column;
@@ -217,16 +224,48 @@ INSTANTIATE_TEST_SUITE_P(
     Table, AttributeSwitchTest,
     ::testing::Values(
         SwitchCase{"NoSwitchStaysInTheFirst", "ab", "ab", {0x11, 0x11}, 0x11},
-        SwitchCase{"ByteOneSwitchesToTheSecond", "\x01" "ab", "ab", {0x22, 0x22}, 0x22},
-        SwitchCase{"ByteTwoSwitchesToTheThird", "a\x02" "b", "ab", {0x11, 0x33}, 0x33},
-        SwitchCase{"ByteThreeSwitchesToTheFourth", "a\x03" "b", "ab", {0x11, 0x44}, 0x44},
-        SwitchCase{"SwitchesInARow", "\x01" "a\x02" "b\x03" "c\x01" "d", "abcd",
-                   {0x22, 0x33, 0x44, 0x22}, 0x22},
-        SwitchCase{"OtherControlBytesAreGlyphs", "\x04\x07", "\x04\x07", {0x11, 0x11}, 0x11}),
-    [](const ::testing::TestParamInfo<SwitchCase>& test_case) { return test_case.param.name; });
+        SwitchCase{"ByteOneSwitchesToTheSecond",
+                   "\x01"
+                   "ab",
+                   "ab",
+                   {0x22, 0x22},
+                   0x22},
+        SwitchCase{"ByteTwoSwitchesToTheThird",
+                   "a\x02"
+                   "b",
+                   "ab",
+                   {0x11, 0x33},
+                   0x33},
+        SwitchCase{"ByteThreeSwitchesToTheFourth",
+                   "a\x03"
+                   "b",
+                   "ab",
+                   {0x11, 0x44},
+                   0x44},
+        SwitchCase{"SwitchesInARow",
+                   "\x01"
+                   "a\x02"
+                   "b\x03"
+                   "c\x01"
+                   "d",
+                   "abcd",
+                   {0x22, 0x33, 0x44, 0x22},
+                   0x22},
+        SwitchCase{"OtherControlBytesAreGlyphs",
+                   "\x04\x07",
+                   "\x04\x07",
+                   {0x11, 0x11},
+                   0x11}),
+    [](const ::testing::TestParamInfo<SwitchCase>& test_case) {
+      return test_case.param.name;
+    });
 
 TEST(AttributeSwitchTest, SwitchBytesOfTheHighlightedRowKeepTheBarColour) {
-  const std::vector<std::string> texts = {"\x01" "a\x02" "b\x03" "c"};
+  const std::vector<std::string> texts = {
+      "\x01"
+      "a\x02"
+      "b\x03"
+      "c"};
   ListHarness harness(KeyScript({Keys::Enter}));
   std::uint16_t status = 1;
   auto list = ListWindow::Create(
@@ -263,13 +302,16 @@ TEST(FileListTest, AsksOnlyForTheRowsItDraws) {
   constexpr std::uint32_t kEntries = 100'000;
   int draw_calls = 0;
   int other_calls = 0;
-  ListHarness harness(KeyScript({Keys::Down, Keys::PgDn, Keys::End, Keys::Space, Keys::Enter}));
+  ListHarness harness(
+      KeyScript({Keys::Down, Keys::PgDn, Keys::End, Keys::Space, Keys::Enter}));
   std::uint16_t status = 1;
   auto list = NewMultiPizzaList(
       harness.console(), kFileInterior, kFileItemWidth, kEntries,
       [&](std::uint32_t, ItemPurpose purpose) {
         ++(purpose == ItemPurpose::kDraw ? draw_calls : other_calls);
-        return std::string("\x01" "ENTRY.ZIP");
+        return std::string(
+            "\x01"
+            "ENTRY.ZIP");
       },
       &status);
   list->Run();

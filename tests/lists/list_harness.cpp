@@ -15,7 +15,8 @@ ItemTextRoutine EntryTexts(const std::vector<std::string>& texts) {
 }
 
 ItemTextRoutine PlainTexts(const std::vector<std::string>& texts) {
-  return [&texts](std::uint32_t item, ItemPurpose) { return texts.at(item - 1); };
+  return
+      [&texts](std::uint32_t item, ItemPurpose) { return texts.at(item - 1); };
 }
 
 std::vector<std::string> NumberedTexts(std::uint32_t count) {

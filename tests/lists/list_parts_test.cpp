@@ -33,18 +33,22 @@ TEST_P(MarkRangeTest, MarksExactlyTheRangeAndCountsIt) {
   marks.Mark(c.first);  // already marked items are not counted twice
   marks.MarkRange(c.first, c.last);
   std::vector<std::uint32_t> expected;
-  for (std::uint32_t item = c.first; item <= c.last; ++item) expected.push_back(item);
+  for (std::uint32_t item = c.first; item <= c.last; ++item)
+    expected.push_back(item);
   EXPECT_EQ(Walk(marks), expected);
   EXPECT_EQ(marks.Count(), c.last - c.first + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MarkRangeTest,
-    ::testing::Values(RangeCase{"One", 10, 4, 4}, RangeCase{"InOneWord", 64, 1, 64},
+    ::testing::Values(RangeCase{"One", 10, 4, 4},
+                      RangeCase{"InOneWord", 64, 1, 64},
                       RangeCase{"AcrossAWordEdge", 200, 63, 66},
                       RangeCase{"AcrossSeveralWords", 1000, 60, 700},
                       RangeCase{"ToTheLastItem", 129, 65, 129}),
-    [](const ::testing::TestParamInfo<RangeCase>& test_case) { return test_case.param.name; });
+    [](const ::testing::TestParamInfo<RangeCase>& test_case) {
+      return test_case.param.name;
+    });
 
 TEST(MarkSetTest, MarkAllAndUnmarkAllOfAMillion) {
   MarkSet marks(1'000'000);
@@ -60,7 +64,8 @@ TEST(MarkSetTest, MarkAllAndUnmarkAllOfAMillion) {
 
 TEST(MarkSetTest, SparseMarksWalkInAscendingOrder) {
   MarkSet marks(100'000);
-  for (const std::uint32_t item : {99'999u, 5u, 64u, 65u, 70'000u}) marks.Toggle(item);
+  for (const std::uint32_t item : {99'999u, 5u, 64u, 65u, 70'000u})
+    marks.Toggle(item);
   marks.Toggle(64);
   EXPECT_EQ(Walk(marks), (std::vector<std::uint32_t>{5, 65, 70'000, 99'999}));
   EXPECT_EQ(marks.Count(), 4u);
@@ -84,13 +89,19 @@ TEST_P(HeaderPlaceTest, StartColumn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, HeaderPlaceTest,
-    ::testing::Values(HeaderCase{"AreaList", {10, 2, 70, 23}, 52, true, 14},
-                      HeaderCase{"FileListWithBorder", {2, 2, 79, 23}, 78, true, 2},
-                      HeaderCase{"FileListWithoutBorder", {2, 2, 79, 23}, 78, false, 3},
-                      HeaderCase{"OddRemainderRoundsDown", {10, 2, 70, 23}, 50, true, 15},
-                      HeaderCase{"LongerThanInteriorKeepsOffTheCorner", {10, 2, 20, 23}, 30,
-                                 true, 10}),
-    [](const ::testing::TestParamInfo<HeaderCase>& test_case) { return test_case.param.name; });
+    ::testing::Values(
+        HeaderCase{"AreaList", {10, 2, 70, 23}, 52, true, 14},
+        HeaderCase{"FileListWithBorder", {2, 2, 79, 23}, 78, true, 2},
+        HeaderCase{"FileListWithoutBorder", {2, 2, 79, 23}, 78, false, 3},
+        HeaderCase{"OddRemainderRoundsDown", {10, 2, 70, 23}, 50, true, 15},
+        HeaderCase{"LongerThanInteriorKeepsOffTheCorner",
+                   {10, 2, 20, 23},
+                   30,
+                   true,
+                   10}),
+    [](const ::testing::TestParamInfo<HeaderCase>& test_case) {
+      return test_case.param.name;
+    });
 
 }  // namespace
 }  // namespace console

@@ -79,53 +79,82 @@ INSTANTIATE_TEST_SUITE_P(
         MarkCase{"InsMarksOnce", Times(2, Keys::Ins), {1}},
         MarkCase{"DelUnmarks", KeyScript({Keys::Ins, Keys::Del}), {}},
         MarkCase{"MinusUnmarks", KeyScript({Keys::Ins, "-"}), {}},
-        MarkCase{"DelOnUnmarkedKeepsCount", KeyScript({Keys::Ins, Keys::Down, Keys::Del}), {1}},
+        MarkCase{"DelOnUnmarkedKeepsCount",
+                 KeyScript({Keys::Ins, Keys::Down, Keys::Del}),
+                 {1}},
         MarkCase{"MarksStayWhereTheyWere",
-                 KeyScript({Keys::Down, Keys::Space, Keys::Down, Keys::Down, Keys::Space}), {2, 4}},
-        MarkCase{"BlockDownward", KeyScript({To(4), Keys::F7, Times(6, Keys::Down), Keys::F8}),
+                 KeyScript({Keys::Down, Keys::Space, Keys::Down, Keys::Down,
+                            Keys::Space}),
+                 {2, 4}},
+        MarkCase{"BlockDownward",
+                 KeyScript({To(4), Keys::F7, Times(6, Keys::Down), Keys::F8}),
                  Range(4, 10)},
         MarkCase{"BlockOfOne", KeyScript({To(4), Keys::F7, Keys::F8}), {4}},
         MarkCase{"BlockUpwardMarksNothing",
-                 KeyScript({To(10), Keys::F7, Times(6, Keys::Up), Keys::F8}), {}},
+                 KeyScript({To(10), Keys::F7, Times(6, Keys::Up), Keys::F8}),
+                 {}},
         MarkCase{"BlockStartForgottenAfterUpwardEnd",
                  KeyScript({To(10), Keys::F7, Times(6, Keys::Up), Keys::F8,
                             Times(8, Keys::Down), Keys::F8}),
                  {}},
         MarkCase{"BlockStartForgottenAfterBlock",
-                 KeyScript({To(4), Keys::F7, Keys::Down, Keys::F8, Keys::Down, Keys::F8}),
+                 KeyScript({To(4), Keys::F7, Keys::Down, Keys::F8, Keys::Down,
+                            Keys::F8}),
                  {4, 5}},
         MarkCase{"BlockEndWithoutStart", KeyScript({To(4), Keys::F8}), {}},
         MarkCase{"LaterBlockStartCounts",
-                 KeyScript({To(2), Keys::F7, Keys::Down, Keys::F7, Keys::Down, Keys::F8}), {3, 4}},
-        MarkCase{"BlockKeepsEarlierMarks",
-                 KeyScript({Keys::Space, To(3), Keys::F7, Keys::Down, Keys::F8}), {1, 3, 4}},
+                 KeyScript({To(2), Keys::F7, Keys::Down, Keys::F7, Keys::Down,
+                            Keys::F8}),
+                 {3, 4}},
+        MarkCase{
+            "BlockKeepsEarlierMarks",
+            KeyScript({Keys::Space, To(3), Keys::F7, Keys::Down, Keys::F8}),
+            {1, 3, 4}},
         MarkCase{"CtrlKCtrlBAndCtrlKCtrlK",
-                 KeyScript({To(4), kCtrlK, Keys::Ctrl('B'), Times(6, Keys::Down), kCtrlK,
-                            Keys::Ctrl('K')}),
+                 KeyScript({To(4), kCtrlK, Keys::Ctrl('B'),
+                            Times(6, Keys::Down), kCtrlK, Keys::Ctrl('K')}),
                  Range(4, 10)},
         MarkCase{"CtrlKSmallBAndSmallK",
-                 KeyScript({To(4), kCtrlK, "b", Keys::Down, kCtrlK, "k"}), {4, 5}},
+                 KeyScript({To(4), kCtrlK, "b", Keys::Down, kCtrlK, "k"}),
+                 {4, 5}},
         MarkCase{"CtrlKCapitalBAndCapitalK",
-                 KeyScript({To(4), kCtrlK, "B", Keys::Down, kCtrlK, "K"}), {4, 5}},
+                 KeyScript({To(4), kCtrlK, "B", Keys::Down, kCtrlK, "K"}),
+                 {4, 5}},
         MarkCase{"CtrlJMarksAll", std::string(Keys::CtrlEnter), Range(1, 30)},
         MarkCase{"CtrlJTwiceUnmarksAll", Times(2, Keys::CtrlEnter), {}},
-        MarkCase{"CtrlJWithAMarkUnmarksAll", KeyScript({To(5), Keys::Space, Keys::CtrlEnter}), {}},
+        MarkCase{"CtrlJWithAMarkUnmarksAll",
+                 KeyScript({To(5), Keys::Space, Keys::CtrlEnter}),
+                 {}},
         MarkCase{"CtrlKCtrlHUnmarksAll",
-                 KeyScript({Keys::CtrlEnter, kCtrlK, Keys::Ctrl('H')}), {}},
-        MarkCase{"CtrlKSmallHUnmarksAll", KeyScript({Keys::CtrlEnter, kCtrlK, "h"}), {}},
-        MarkCase{"CtrlKCapitalHUnmarksAll", KeyScript({Keys::CtrlEnter, kCtrlK, "H"}), {}},
-        MarkCase{"CtrlKThenUnboundKeyDoesNothing", KeyScript({Keys::Space, kCtrlK, "z"}), {1}},
+                 KeyScript({Keys::CtrlEnter, kCtrlK, Keys::Ctrl('H')}),
+                 {}},
+        MarkCase{"CtrlKSmallHUnmarksAll",
+                 KeyScript({Keys::CtrlEnter, kCtrlK, "h"}),
+                 {}},
+        MarkCase{"CtrlKCapitalHUnmarksAll",
+                 KeyScript({Keys::CtrlEnter, kCtrlK, "H"}),
+                 {}},
+        MarkCase{"CtrlKThenUnboundKeyDoesNothing",
+                 KeyScript({Keys::Space, kCtrlK, "z"}),
+                 {1}},
         // The key after Ctrl-K is its second key, not a command of its own.
-        MarkCase{"CtrlKThenSpaceDoesNothing", KeyScript({kCtrlK, Keys::Space}), {}},
+        MarkCase{
+            "CtrlKThenSpaceDoesNothing", KeyScript({kCtrlK, Keys::Space}), {}},
         MarkCase{"CtrlKThenInsDoesNothing", KeyScript({kCtrlK, Keys::Ins}), {}},
-        MarkCase{"CtrlKThenEscapeDoesNotQuit", KeyScript({kCtrlK, Keys::Escape, Keys::Space}), {1}},
-        MarkCase{"CtrlQThenHDoesNothing", KeyScript({Keys::CtrlEnter, Keys::Ctrl('Q'), "h"}),
+        MarkCase{"CtrlKThenEscapeDoesNotQuit",
+                 KeyScript({kCtrlK, Keys::Escape, Keys::Space}),
+                 {1}},
+        MarkCase{"CtrlQThenHDoesNothing",
+                 KeyScript({Keys::CtrlEnter, Keys::Ctrl('Q'), "h"}),
                  Range(1, 30)},
         MarkCase{"EnterMarksNothing", std::string(Keys::Down), {}}),
-    [](const ::testing::TestParamInfo<MarkCase>& test_case) { return test_case.param.name; });
+    [](const ::testing::TestParamInfo<MarkCase>& test_case) {
+      return test_case.param.name;
+    });
 
 TEST(MarkingTest, NextMarkedAfterTheLastIsNone) {
-  MarkedList marked(NumberedTexts(30), KeyScript({To(30), Keys::Space, Keys::Enter}));
+  MarkedList marked(NumberedTexts(30),
+                    KeyScript({To(30), Keys::Space, Keys::Enter}));
   marked.list->Run();
   EXPECT_EQ(marked.list->FirstMarked(), 30u);
   EXPECT_EQ(marked.list->NextMarked(30), 0u);
@@ -148,8 +177,9 @@ struct SearchCase {
 
 class SearchTest : public ::testing::TestWithParam<SearchCase> {};
 
-const std::vector<std::string> kSearchTexts = {
-    "alpha.zip", "Bravo.zip", "apple.zip", "Banana.zip", "-dash.zip", "cherry.zip"};
+const std::vector<std::string> kSearchTexts = {"alpha.zip", "Bravo.zip",
+                                               "apple.zip", "Banana.zip",
+                                               "-dash.zip", "cherry.zip"};
 
 TEST_P(SearchTest, FirstCharacterFindsTheNextEntry) {
   const SearchCase& c = GetParam();
@@ -160,18 +190,24 @@ TEST_P(SearchTest, FirstCharacterFindsTheNextEntry) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, SearchTest,
-    ::testing::Values(SearchCase{"SmallLetterFindsNextAfterHighlighted", "a", 3},
-                      SearchCase{"CapitalLetterFindsSmall", "A", 3},
-                      SearchCase{"SmallLetterFindsCapital", "b", 2},
-                      SearchCase{"AgainFindsTheNextOne", "bb", 4},
-                      SearchCase{"WrapsPastTheLast", "bbb", 2},
-                      SearchCase{"WrapsToTheFirst", "aa", 1},
-                      SearchCase{"HighlightedEntryIsTriedLast", "c" "c", 6},
-                      SearchCase{"NoEntryBeginsWithItStays", KeyScript({Keys::Down, "z"}), 2},
-                      SearchCase{"DigitWithNoEntryStays", "7", 1},
-                      SearchCase{"BoundKeyIsNoSearch", KeyScript({Keys::End, "-"}), 6},
-                      SearchCase{"ControlKeysAreNoSearch", Keys::Ctrl('C'), 6}),
-    [](const ::testing::TestParamInfo<SearchCase>& test_case) { return test_case.param.name; });
+    ::testing::Values(
+        SearchCase{"SmallLetterFindsNextAfterHighlighted", "a", 3},
+        SearchCase{"CapitalLetterFindsSmall", "A", 3},
+        SearchCase{"SmallLetterFindsCapital", "b", 2},
+        SearchCase{"AgainFindsTheNextOne", "bb", 4},
+        SearchCase{"WrapsPastTheLast", "bbb", 2},
+        SearchCase{"WrapsToTheFirst", "aa", 1},
+        SearchCase{"HighlightedEntryIsTriedLast",
+                   "c"
+                   "c",
+                   6},
+        SearchCase{"NoEntryBeginsWithItStays", KeyScript({Keys::Down, "z"}), 2},
+        SearchCase{"DigitWithNoEntryStays", "7", 1},
+        SearchCase{"BoundKeyIsNoSearch", KeyScript({Keys::End, "-"}), 6},
+        SearchCase{"ControlKeysAreNoSearch", Keys::Ctrl('C'), 6}),
+    [](const ::testing::TestParamInfo<SearchCase>& test_case) {
+      return test_case.param.name;
+    });
 
 TEST(SearchTest, FoundEntryBelowTheWindowIsShownInTheBottomRow) {
   std::vector<std::string> texts = NumberedTexts(30);
@@ -188,8 +224,9 @@ TEST(SearchTest, OffUnlessEnabled) {
   const std::vector<std::string> texts = kSearchTexts;
   ListHarness harness(KeyScript({"c", Keys::Enter}));
   std::uint16_t status = 1;
-  auto list = ListWindow::Create(harness.console(), kFileInterior, 80, 6,
-                                 EntryTexts(texts), ChoiceMode::kMultiple, &status);
+  auto list =
+      ListWindow::Create(harness.console(), kFileInterior, 80, 6,
+                         EntryTexts(texts), ChoiceMode::kMultiple, &status);
   list->Run();
   EXPECT_EQ(list->Choice(), 1u);
 }
