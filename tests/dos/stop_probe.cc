@@ -15,11 +15,12 @@ namespace {
   dos::InstallCtrlBreakHandlers();
   const char ready[] = "ready\n";
   if (::write(STDOUT_FILENO, ready, sizeof ready - 1) < 0) dos::StopProgram(3);
+  // Only a read that the signal interrupts comes back before the input ends:
+  // a handler that restarted the read would end this program with 0.
   for (;;) {
     dos::ActOnCtrlBreak();
     char key;
     const ssize_t count = ::read(STDIN_FILENO, &key, 1);
-    dos::ActOnCtrlBreak();
     if (count == 0) dos::StopProgram(0);
     if (count < 0 && errno != EINTR) dos::StopProgram(4);
   }
