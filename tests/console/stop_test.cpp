@@ -3,13 +3,18 @@
 #include <fcntl.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <thread>
 
 #include "console/console.h"
 #include "console/console_stop_output.h"
@@ -106,6 +111,70 @@ TEST(CtrlBreakTest, CtrlBackslashKeyStopsTheKeyRead) {
         std::_Exit(0);
       },
       testing::ExitedWithCode(255), "");
+}
+
+// The state letter of /proc/<pid>/stat: 'S' once the process waits.
+char ProcessState(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)),
+                   std::istreambuf_iterator<char>());
+  const std::size_t name_end = text.rfind(')');
+  return name_end + 2 < text.size() ? text[name_end + 2] : '?';
+}
+
+bool WaitFor(const std::function<bool()>& condition) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return false;
+}
+
+// The signal comes while the read waits, so the read itself must wake up
+// and hand the break to the console.
+TEST(CtrlBreakTest, SignalWakesAWaitingKeyRead) {
+  int keys[2];
+  ASSERT_EQ(pipe(keys), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dos::InstallCtrlBreakHandlers();
+    const int null_output = open("/dev/null", O_WRONLY);
+    StreamBackend backend(null_output, keys[0]);
+    Console console(backend);
+    console.ReadKey();
+    std::_Exit(0);
+  }
+  const bool waiting = WaitFor([&] { return ProcessState(child) == 'S'; });
+  kill(child, waiting ? SIGINT : SIGKILL);
+  int status = 0;
+  const bool ended =
+      WaitFor([&] { return waitpid(child, &status, WNOHANG) == child; });
+  if (!ended) {
+    kill(child, SIGKILL);
+    waitpid(child, &status, 0);
+  }
+  close(keys[0]);
+  close(keys[1]);
+  ASSERT_TRUE(waiting);
+  ASSERT_TRUE(ended) << "the key read went on waiting after the break";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 255);
+}
+
+TEST(FatalIoStopTest, EndOfInputIs100) {
+  EXPECT_EXIT(
+      {
+        int keys[2];
+        if (pipe(keys) != 0) std::_Exit(1);
+        close(keys[1]);
+        const int null_output = open("/dev/null", O_WRONLY);
+        StreamBackend backend(null_output, keys[0]);
+        Console console(backend);
+        console.ReadKey();
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(100), "");
 }
 
 TEST(FatalIoStopTest, FullDeviceIs101) {
