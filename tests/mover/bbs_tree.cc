@@ -88,7 +88,7 @@ void BbsTree::WriteAreaFile(const std::vector<AreaSpec>& areas) {
   std::string bytes;
   for (const AreaSpec& area : areas) {
     bytes += AreaRecordBytes(area);
-    if (area.dos_directory.size() > 2 && area.dos_directory[1] == ':') {
+    if (area.create_directory) {
       fs::create_directories(HostPath(area.dos_directory));
     }
   }

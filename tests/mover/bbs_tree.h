@@ -17,6 +17,7 @@ struct AreaSpec {
   std::string name;
   std::string dos_directory;  // as stored in SFFAREA.DAT
   std::uint8_t inactive = 0;
+  bool create_directory = true;
 };
 
 struct RunOptions {
