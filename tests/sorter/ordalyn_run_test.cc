@@ -1,0 +1,180 @@
+// Ordalyn's run over SFFAREA.DAT: which areas it visits, what it says, how
+// it ends.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/bbsdata/bbs_tree.h"
+#include "tests/sorter/ordalyn_run.h"
+
+namespace {
+
+using bbs_test::AreaFields;
+using bbs_test::CrLfLines;
+
+constexpr std::string_view kWorking = " Working on Sffiles.BBS in this dir: ";
+
+const std::string kUnsorted = CrLfLines({"Header",
+                                         "D.ZIP            ,  4 Fourth",
+                                         "C.ZIP            ,  3 Third",
+                                         "B.ZIP            ,  2 Second",
+                                         "A.ZIP            ,  1 First"});
+const std::string kSorted = CrLfLines({"Header",
+                                       "A.ZIP            ,  1 First",
+                                       "B.ZIP            ,  2 Second",
+                                       "C.ZIP            ,  3 Third",
+                                       "D.ZIP            ,  4 Fourth"});
+
+class RunTest : public testing::Test {
+ protected:
+  void WriteAreas(const std::vector<AreaFields>& areas) {
+    std::string bytes;
+    for (const AreaFields& area : areas)
+      bytes += bbs_test::AreaRecordBytes(area);
+    tree_.Write("BBS/SFFAREA.DAT", bytes);
+  }
+  ordalyn_test::RunResult Run(const ordalyn_test::OutputWatch& watch = nullptr) {
+    return ordalyn_test::RunOrdalyn(tree_ / "BBS", tree_.root(), watch);
+  }
+  bbs_test::ScratchTree tree_;
+};
+
+TEST_F(RunTest, AMissingListingEndsTheRun) {
+  WriteAreas({{.directory = "C:\\A1"}, {.directory = "C:\\A2\\"},
+              {.directory = "C:\\A3"}});
+  tree_.Write("A1/SFFILES.BBS", kUnsorted);
+  tree_.MakeDirectory("A2");
+  tree_.Write("A3/SFFILES.BBS", kUnsorted);
+  const ordalyn_test::RunResult result = Run();
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.output, std::string(kWorking) + "C:\\A1\\\n" +
+                               std::string(kWorking) + "C:\\A2\\\n" +
+                               " Error !  Sffiles.BBS not found !\a\n");
+  EXPECT_EQ(tree_.Read("A1/SFFILES.BBS"), kSorted);
+  EXPECT_EQ(tree_.Read("A3/SFFILES.BBS"), kUnsorted);
+  EXPECT_TRUE(tree_.Names("A2").empty());
+}
+
+TEST_F(RunTest, InactiveAreasArePassedOver) {
+  WriteAreas({{.directory = "C:\\A1", .inactive = 1},
+              {.directory = "C:\\A2"},
+              {.directory = "C:\\A3", .inactive = 255}});
+  for (const char* area : {"A1", "A2", "A3"})
+    tree_.Write(std::string(area) + "/SFFILES.BBS", kUnsorted);
+  const ordalyn_test::RunResult result = Run();
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.output, std::string(kWorking) + "C:\\A2\\\n");
+  EXPECT_EQ(tree_.Read("A1/SFFILES.BBS"), kUnsorted);
+  EXPECT_EQ(tree_.Read("A2/SFFILES.BBS"), kSorted);
+  EXPECT_EQ(tree_.Read("A3/SFFILES.BBS"), kUnsorted);
+}
+
+TEST_F(RunTest, AMissingAreaFileIsReported) {
+  tree_.MakeDirectory("BBS");
+  const ordalyn_test::RunResult result = Run();
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.output,
+            " Error !  Sffarea.Dat not found !  Are you in the main Sf "
+            "directory ?\a\n");
+}
+
+TEST_F(RunTest, AnEmptyAreaFileWritesNothing) {
+  WriteAreas({});
+  const ordalyn_test::RunResult result = Run();
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.output, "");
+}
+
+TEST_F(RunTest, LongDirectoriesAreUsedWhole) {
+  // 55 characters with the backslash, and 60 without one.
+  const std::string dir55 = "C:\\" + std::string(30, 'L') + "\\" +
+                            std::string(20, 'M') + "\\";
+  const std::string dir60 = "C:\\" + std::string(30, 'L') + "\\" +
+                            std::string(26, 'N');
+  ASSERT_EQ(dir55.size(), 55u);
+  ASSERT_EQ(dir60.size(), 60u);
+  WriteAreas({{.directory = dir55}, {.directory = dir60}});
+  const std::string host55 = std::string(30, 'L') + "/" + std::string(20, 'M');
+  const std::string host60 = std::string(30, 'L') + "/" + std::string(26, 'N');
+  tree_.Write(host55 + "/SFFILES.BBS", kUnsorted);
+  tree_.Write(host60 + "/SFFILES.BBS", kUnsorted);
+  const ordalyn_test::RunResult result = Run();
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.output, std::string(kWorking) + dir55 + "\n" +
+                               std::string(kWorking) + dir60 + "\\\n");
+  EXPECT_EQ(tree_.Read(host55 + "/SFFILES.BBS"), kSorted);
+  EXPECT_EQ(tree_.Read(host60 + "/SFFILES.BBS"), kSorted);
+}
+
+TEST_F(RunTest, DirectoriesAndListingsAreFoundWhateverTheirCase) {
+  WriteAreas({{.directory = "c:\\files\\upload"}, {.directory = "C:\\MISC"}});
+  tree_.Write("FILES/UPLOAD/SFFILES.BBS", kUnsorted);
+  tree_.Write("Misc/sffiles.bbs", kUnsorted);
+  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(tree_.Read("FILES/UPLOAD/SFFILES.BBS"), kSorted);
+  EXPECT_EQ(tree_.Read("Misc/sffiles.bbs"), kSorted);
+  EXPECT_EQ(tree_.Names("FILES/UPLOAD"), std::set<std::string>{"SFFILES.BBS"});
+  EXPECT_EQ(tree_.Names("Misc"), std::set<std::string>{"sffiles.bbs"});
+}
+
+// Ctrl-Break while many big listings are sorted: the listing being worked on
+// is finished, the run ends at the next screen line, and every listing is
+// either its old bytes or completely sorted.
+TEST_F(RunTest, CtrlBreakFinishesTheListingInProgress) {
+  constexpr int kAreas = 24;
+  std::mt19937 random(11);
+  std::vector<AreaFields> areas;
+  std::vector<std::string> before;
+  std::vector<std::string> sorted;
+  for (int area = 0; area < kAreas; ++area) {
+    std::vector<std::string> entries;
+    for (int n = 0; n < 20'000; ++n) {
+      std::string name(8, 'A');
+      for (char& c : name) c = static_cast<char>('A' + random() % 26);
+      entries.push_back(name + ".ZIP     ,  " + std::to_string(random()) +
+                        " 12-01-94 A file of the area");
+    }
+    std::string bytes = "Area " + std::to_string(area) + "\r\n";
+    for (const std::string& entry : entries) bytes += entry + "\r\n";
+    std::sort(entries.begin(), entries.end());
+    std::string sorted_bytes = "Area " + std::to_string(area) + "\r\n";
+    for (const std::string& entry : entries) sorted_bytes += entry + "\r\n";
+    const std::string dir = "AREA" + std::to_string(area);
+    tree_.Write(dir + "/SFFILES.BBS", bytes);
+    areas.push_back({.directory = "C:\\" + dir});
+    before.push_back(bytes);
+    sorted.push_back(sorted_bytes);
+  }
+  WriteAreas(areas);
+
+  bool sent = false;
+  const ordalyn_test::RunResult result =
+      Run([&](const std::string& output, pid_t pid) {
+        const auto lines = std::count(output.begin(), output.end(), '\n');
+        if (!sent && lines >= 3) {
+          ::kill(pid, SIGINT);
+          sent = true;
+        }
+      });
+  ASSERT_TRUE(sent);
+  EXPECT_EQ(result.exit_code, 255);
+  ASSERT_TRUE(result.output.ends_with("^C\n")) << result.output;
+  const auto announced = std::count(result.output.begin(),
+                                    result.output.end(), '\n') - 1;
+  EXPECT_LT(announced, kAreas);
+  for (int area = 0; area < kAreas; ++area) {
+    const std::string dir = "AREA" + std::to_string(area);
+    // Compared whole, so that a failure does not print megabytes.
+    EXPECT_TRUE(tree_.Read(dir + "/SFFILES.BBS") ==
+                (area < announced ? sorted[area] : before[area]))
+        << dir << " after " << result.output;
+    EXPECT_EQ(tree_.Names(dir), std::set<std::string>{"SFFILES.BBS"});
+  }
+}
+
+}  // namespace
