@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -51,8 +52,8 @@ std::string HostRootFromEnvironment(const char* value, const std::string& cwd) {
   std::string root = value;
   if (!root.starts_with('/')) root = cwd + "/" + root;
   char resolved[PATH_MAX];
-  if (::realpath(root.c_str(), resolved) != nullptr) root = resolved;
-  return root;
+  if (::realpath(root.c_str(), resolved) != nullptr) return resolved;
+  return std::filesystem::path(root).lexically_normal().string();
 }
 
 std::string HostCurrentDirectory() {

@@ -9,23 +9,18 @@
 #include "dos/host_call.h"
 
 namespace dos {
-namespace {
 
-// File systems without RENAME_NOREPLACE still refuse a link over an existing
-// entry, so link then unlink keeps the check atomic.
-int LinkThenUnlink(const std::string& from, const std::string& to) {
+int RenameByLink(const std::string& from, const std::string& to) {
   if (RetryOnInterrupt([&] { return ::link(from.c_str(), to.c_str()); }) != 0) {
     return errno;
   }
   if (RetryOnInterrupt([&] { return ::unlink(from.c_str()); }) != 0) {
     const int unlink_errno = errno;
-    ::unlink(to.c_str());
+    ::unlink(to.c_str());  // one name, as before the rename
     return unlink_errno;
   }
   return 0;
 }
-
-}  // namespace
 
 int RenameNoReplace(const std::string& from, const std::string& to) {
   if (RetryOnInterrupt([&] {
@@ -34,7 +29,7 @@ int RenameNoReplace(const std::string& from, const std::string& to) {
       }) == 0) {
     return 0;
   }
-  if (errno == EINVAL || errno == ENOSYS) return LinkThenUnlink(from, to);
+  if (errno == EINVAL || errno == ENOSYS) return RenameByLink(from, to);
   return errno;
 }
 
