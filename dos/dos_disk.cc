@@ -19,8 +19,8 @@ namespace {
 // lets a FIFO open without waiting for a writer, so that it can be refused.
 DosResult<DosFile> OpenRegularFile(const std::string& host_path, int flags) {
   const int fd = RetryOnInterrupt([&] {
-    return ::open(host_path.c_str(),
-                  flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
+    return ::open(host_path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK,
+                  0666);
   });
   // A create can only miss a directory of the path: the file itself is made.
   const IoContext context = (flags & O_CREAT) != 0 ? IoContext::kDirectory
@@ -81,9 +81,8 @@ DosError DosDisk::ChangeDirectory(std::string_view path) {
   if (!resolved.ok()) {
     // A directory that is not there is a path not found, even as the last
     // component.
-    return resolved.error() == DosError::kFileNotFound
-               ? DosError::kPathNotFound
-               : resolved.error();
+    return resolved.error() == DosError::kFileNotFound ? DosError::kPathNotFound
+                                                       : resolved.error();
   }
   struct stat status;
   const std::string host = HostPath(resolved.value(), drives_);
@@ -170,8 +169,8 @@ DosResult<FileIdentity> DosDisk::Identify(std::string_view path) {
   auto host = HostPathOf(path);
   if (!host.ok()) return host.error();
   struct stat status;
-  if (RetryOnInterrupt(
-          [&] { return ::stat(host.value().c_str(), &status); }) != 0) {
+  if (RetryOnInterrupt([&] { return ::stat(host.value().c_str(), &status); }) !=
+      0) {
     return DosErrorFromErrno(errno, IoContext::kLastComponent);
   }
   return FileIdentity{static_cast<std::uint64_t>(status.st_dev),

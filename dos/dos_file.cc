@@ -54,9 +54,8 @@ DosResult<std::size_t> DosFile::ReadBlock(std::span<std::byte> buffer) {
 DosResult<std::size_t> DosFile::WriteBlock(std::span<const std::byte> data) {
   std::size_t total = 0;
   while (total < data.size()) {
-    const ssize_t count = RetryOnInterrupt([&] {
-      return ::write(fd_, data.data() + total, data.size() - total);
-    });
+    const ssize_t count = RetryOnInterrupt(
+        [&] { return ::write(fd_, data.data() + total, data.size() - total); });
     if (count < 0) {
       if (IsDiskFull(errno)) break;
       return DosErrorFromErrno(errno, IoContext::kWrite);

@@ -127,7 +127,8 @@ DosResult<DosPath> Resolve(const DosPath& path, const DriveTable& drives,
     std::optional<std::string>& name = found.value();
     if (!name) {
       if (!last) return DosError::kPathNotFound;
-      if (last_rule == LastComponent::kMustExist) return DosError::kFileNotFound;
+      if (last_rule == LastComponent::kMustExist)
+        return DosError::kFileNotFound;
       name = path.components[i];
     }
     host = JoinHost(host, *name);

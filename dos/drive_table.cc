@@ -15,7 +15,8 @@ constexpr int kDriveCount = 26;
 constexpr int kDriveC = 'C' - 'A';
 
 int DriveIndex(char drive) {
-  if (drive >= 'a' && drive <= 'z') drive = static_cast<char>(drive - 'a' + 'A');
+  if (drive >= 'a' && drive <= 'z')
+    drive = static_cast<char>(drive - 'a' + 'A');
   if (drive < 'A' || drive > 'Z') return -1;
   return drive - 'A';
 }
@@ -69,7 +70,8 @@ DriveTable DriveTable::FromEnvironment() {
   const std::string cwd = HostCurrentDirectory();
   std::array<std::optional<std::string>, 26> roots;
   for (int i = 0; i < kDriveCount; ++i) {
-    const std::string name = std::string("DOS_DRIVE_") + static_cast<char>('A' + i);
+    const std::string name =
+        std::string("DOS_DRIVE_") + static_cast<char>('A' + i);
     if (const char* value = std::getenv(name.c_str());
         value != nullptr && *value != '\0') {
       roots[i] = HostRootFromEnvironment(value, cwd);

@@ -19,8 +19,8 @@ namespace {
 // a new file when there is no old one.
 DosResult<mode_t> ModeForTarget(const std::string& host_target) {
   struct stat status;
-  if (RetryOnInterrupt(
-          [&] { return ::stat(host_target.c_str(), &status); }) == 0) {
+  if (RetryOnInterrupt([&] { return ::stat(host_target.c_str(), &status); }) ==
+      0) {
     return static_cast<mode_t>(status.st_mode & 07777);
   }
   if (errno != ENOENT) {

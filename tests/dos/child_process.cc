@@ -67,11 +67,13 @@ ChildProgram::ChildProgram(const std::string& program,
   if (pid_ == 0) {
     ::dup2(output_pipe[1], STDOUT_FILENO);
     ::dup2(input_pipe[0], STDIN_FILENO);
-    for (int fd : {output_pipe[0], output_pipe[1], input_pipe[0], input_pipe[1]}) {
+    for (int fd :
+         {output_pipe[0], output_pipe[1], input_pipe[0], input_pipe[1]}) {
       ::close(fd);
     }
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+    for (const std::string& arg : args)
+      argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
     ::execv(program.c_str(), argv.data());
     std::_Exit(127);

@@ -24,7 +24,8 @@ class ChildProgram {
  public:
   // Starts program with args; its standard input is a pipe kept open (and
   // empty) until Finish, so a key read in the child waits.
-  ChildProgram(const std::string& program, const std::vector<std::string>& args);
+  ChildProgram(const std::string& program,
+               const std::vector<std::string>& args);
   ~ChildProgram();
 
   pid_t pid() const { return pid_; }

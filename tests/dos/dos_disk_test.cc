@@ -18,7 +18,8 @@ std::string ErrorText(DosError error) {
 // A disk whose drive C: is a scratch directory, current directory its root.
 class DosDiskTest : public ::testing::Test {
  protected:
-  DosDiskTest() : disk_(DriveTable(RootsWithC(scratch_.path()), scratch_.path())) {}
+  DosDiskTest()
+      : disk_(DriveTable(RootsWithC(scratch_.path()), scratch_.path())) {}
 
   static std::array<std::optional<std::string>, 26> RootsWithC(
       const std::string& root) {
@@ -152,7 +153,8 @@ TEST_F(DosDiskTest, RenameNeverReplaces) {
   EXPECT_EQ(scratch_.ReadFile("B/two.zip"), "other two");
   EXPECT_EQ(scratch_.Listing("B"), "ONE.ZIP two.zip");
 
-  EXPECT_EQ(disk_.Rename("a\\gone.zip", "b\\gone.zip"), DosError::kFileNotFound);
+  EXPECT_EQ(disk_.Rename("a\\gone.zip", "b\\gone.zip"),
+            DosError::kFileNotFound);
   EXPECT_EQ(disk_.Rename("a\\two.zip", "nodir\\two.zip"),
             DosError::kPathNotFound);
 }

@@ -45,8 +45,9 @@ TEST(DosFileTest, ReadsWholeRecordsAndAnswers100PastTheEnd) {
   };
   for (const auto& c : cases) {
     std::string record(4, '\0');
-    EXPECT_EQ(file.ReadRecord(c.record, std::as_writable_bytes(std::span(record))),
-              c.error)
+    EXPECT_EQ(
+        file.ReadRecord(c.record, std::as_writable_bytes(std::span(record))),
+        c.error)
         << "record " << c.record;
     if (c.error == DosError::kOk) {
       EXPECT_EQ(record, c.content);
@@ -66,7 +67,8 @@ TEST(DosFileTest, BlockReadsAndWritesReportTheirCounts) {
   auto read = file.ReadBlock(std::as_writable_bytes(std::span(buffer)));
   ASSERT_TRUE(read.ok());
   EXPECT_EQ(buffer.substr(0, read.value()), "6789");
-  EXPECT_EQ(file.ReadBlock(std::as_writable_bytes(std::span(buffer))).value(), 0u);
+  EXPECT_EQ(file.ReadBlock(std::as_writable_bytes(std::span(buffer))).value(),
+            0u);
   EXPECT_EQ(file.Truncate(3), DosError::kOk);
   EXPECT_EQ(file.Size().value(), 3u);
   EXPECT_EQ(file.Sync(), DosError::kOk);
@@ -97,7 +99,8 @@ TEST(DosFileTest, APartialWriteReportsTheBytesThatFit) {
     DosFile file = OpenHost(path, O_RDWR | O_CREAT);
     auto written = file.WriteBlock(Bytes(std::string(100, 'x')));
     auto again = file.WriteBlock(Bytes("y"));
-    std::string report = written.ok() ? std::to_string(written.value()) : "error";
+    std::string report =
+        written.ok() ? std::to_string(written.value()) : "error";
     report += again.ok() ? " " + std::to_string(again.value()) : " error";
     if (::write(STDOUT_FILENO, report.data(), report.size()) < 0) std::_Exit(1);
   });

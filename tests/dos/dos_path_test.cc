@@ -24,7 +24,8 @@ Roots MakeRoots(std::initializer_list<std::pair<char, std::string>> mapped) {
 // The answer as one text: the formatted path, or "error N".
 std::string Parsed(std::string_view path, const DriveTable& drives) {
   auto parsed = ParseDosPath(path, drives);
-  if (!parsed.ok()) return "error " + std::to_string(DosErrorNumber(parsed.error()));
+  if (!parsed.ok())
+    return "error " + std::to_string(DosErrorNumber(parsed.error()));
   return FormatDosPath(parsed.value());
 }
 
@@ -63,7 +64,8 @@ TEST(ParseDosPathTest, AppliesTheDosPathRules) {
       {std::string_view("A\0B", 3), "error 3"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(Parsed(c.path, drives), c.expected) << "path \"" << c.path << "\"";
+    EXPECT_EQ(Parsed(c.path, drives), c.expected)
+        << "path \"" << c.path << "\"";
   }
 }
 
@@ -88,8 +90,8 @@ TEST(DriveTableTest, FindsTheCurrentDriveAndDirectory) {
       {"cwd is the root", MakeRoots({{'C', "/srv"}}), "/srv", 'C', "\\"},
       {"longest root wins", MakeRoots({{'C', "/srv"}, {'F', "/srv/bbs"}}),
        "/srv/bbs/x", 'F', "\\x"},
-      {"trailing slash on a root", MakeRoots({{'C', "/srv/"}}), "/srv/bbs",
-       'C', "\\bbs"},
+      {"trailing slash on a root", MakeRoots({{'C', "/srv/"}}), "/srv/bbs", 'C',
+       "\\bbs"},
       {"no root holds cwd", MakeRoots({{'C', "/srv"}}), "/home/op", 'D',
        "\\home\\op"},
       {"root is only a name prefix", MakeRoots({{'C', "/sr"}}), "/srv", 'D',

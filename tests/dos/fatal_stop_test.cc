@@ -25,17 +25,24 @@ TEST(RuntimeErrorTextTest, WritesNumberAndPlaceInTheirFixedWidths) {
     StopPlace place;
     const char* expected;
   } cases[] = {
-      {DosError::kAccessDenied, {0x1A2B, 0x0042}, "Runtime error 005 at 1A2B:0042."},
-      {DosError::kFileNotFound, {0x00FF, 0x0001}, "Runtime error 002 at 00FF:0001."},
+      {DosError::kAccessDenied,
+       {0x1A2B, 0x0042},
+       "Runtime error 005 at 1A2B:0042."},
+      {DosError::kFileNotFound,
+       {0x00FF, 0x0001},
+       "Runtime error 002 at 00FF:0001."},
       {DosError::kReadPastEnd, {0, 0}, "Runtime error 100 at 0000:0000."},
-      {DosError::kGeneralFailure, {0xFFFF, 0xABCD}, "Runtime error 162 at FFFF:ABCD."},
+      {DosError::kGeneralFailure,
+       {0xFFFF, 0xABCD},
+       "Runtime error 162 at FFFF:ABCD."},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(RuntimeErrorText(c.error, c.place), c.expected);
   }
 }
 
-StopPlace PlaceHere(std::source_location where = std::source_location::current()) {
+StopPlace PlaceHere(
+    std::source_location where = std::source_location::current()) {
   return StopPlaceOf(where);
 }
 
@@ -54,7 +61,9 @@ TEST(StopPlaceOfTest, NamesEachCallSiteByItsOwnPlace) {
 // Writes every call of the stop in the order it comes, to standard output.
 class RecordingStopOutput : public StopOutput {
  public:
-  void WriteStopText(std::string_view text) override { Record("[" + std::string(text) + "]"); }
+  void WriteStopText(std::string_view text) override {
+    Record("[" + std::string(text) + "]");
+  }
   void DropPendingKeys() override { Record("[drop]"); }
   void RestoreTerminal() override { Record("[restore]"); }
 
@@ -70,8 +79,9 @@ TEST(FatalIoStopTest, WritesTheErrorAndExitsWithItsNumber) {
       RunInChild([&] { FatalIoStop(DosError::kAccessDenied, where); });
   ASSERT_TRUE(child.exited);
   EXPECT_EQ(child.exit_code, 5);
-  EXPECT_EQ(child.output,
-            RuntimeErrorText(DosError::kAccessDenied, StopPlaceOf(where)) + "\r\n");
+  EXPECT_EQ(
+      child.output,
+      RuntimeErrorText(DosError::kAccessDenied, StopPlaceOf(where)) + "\r\n");
 }
 
 TEST(FatalIoStopTest, GoesThroughTheInstalledOutputAndRestoresTheTerminal) {
@@ -82,8 +92,9 @@ TEST(FatalIoStopTest, GoesThroughTheInstalledOutputAndRestoresTheTerminal) {
   });
   EXPECT_EQ(child.exit_code, 100);
   EXPECT_THAT(child.output,
-              ::testing::MatchesRegex("\\[Runtime error 100 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n\\]"
-                                      "\\[restore\\]"));
+              ::testing::MatchesRegex(
+                  "\\[Runtime error 100 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n\\]"
+                  "\\[restore\\]"));
 }
 
 TEST(FatalIoStopTest, LeavesBufferedDataUnwritten) {
@@ -165,8 +176,9 @@ TEST(StopProbeTest, ThePlaceIsTheSameInEveryRun) {
   const ChildResult second = RunProbe("fatal");
   const ChildResult elsewhere = RunProbe("other-fatal");
   EXPECT_EQ(first.exit_code, 5);
-  EXPECT_THAT(first.output, ::testing::MatchesRegex(
-                                "Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"));
+  EXPECT_THAT(first.output,
+              ::testing::MatchesRegex(
+                  "Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n"));
   EXPECT_EQ(second.output, first.output);
   EXPECT_EQ(elsewhere.exit_code, 5);
   EXPECT_NE(elsewhere.output, first.output);

@@ -84,8 +84,9 @@ TEST_F(ReplacementFileTest, DiscardAndDestructionLeaveNothingBehind) {
     EXPECT_EQ(replacement.WriteLine("new"), DosError::kOk);
     // The scratch file stands beside the listing, under a name no DOS
     // program would take for a file of its own.
-    EXPECT_THAT(scratch_.Listing(),
-                ::testing::MatchesRegex("\\.SFFILES\\.BBS\\.[^ ]+ SFFILES\\.BBS"));
+    EXPECT_THAT(
+        scratch_.Listing(),
+        ::testing::MatchesRegex("\\.SFFILES\\.BBS\\.[^ ]+ SFFILES\\.BBS"));
     replacement.Discard();
     EXPECT_EQ(scratch_.Listing(), "SFFILES.BBS");
     EXPECT_EQ(replacement.Place(PlaceMode::kReplace), DosError::kInvalidHandle);

@@ -50,12 +50,14 @@ bool ScratchDir::Exists(const std::string& relative) const {
 
 std::string ScratchDir::Listing(const std::string& relative) const {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(Join(relative))) {
+  for (const auto& entry :
+       std::filesystem::directory_iterator(Join(relative))) {
     names.push_back(entry.path().filename().string());
   }
   std::sort(names.begin(), names.end());
   std::string listing;
-  for (const std::string& name : names) listing += (listing.empty() ? "" : " ") + name;
+  for (const std::string& name : names)
+    listing += (listing.empty() ? "" : " ") + name;
   return listing;
 }
 
