@@ -74,6 +74,12 @@ std::optional<int> RuntimeErrorNumber(std::string_view line) {
   return std::atoi(match[1].str().c_str());
 }
 
+std::optional<int> RuntimeErrorNumberInRow(std::string_view row) {
+  const std::size_t at = row.find("Runtime error ");
+  if (at == std::string_view::npos) return std::nullopt;
+  return RuntimeErrorNumber(row.substr(at));
+}
+
 std::vector<std::string> OutputLines(std::string_view output) {
   std::vector<std::string> lines;
   std::size_t start = 0;

@@ -1,0 +1,76 @@
+// The scripted mover over a BBS on two file systems, moving files by rename
+// and by block copy, with every one of its file operations failed in turn.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <iostream>
+
+#include "tests/reliability/fault_run.h"
+#include "tests/reliability/mover_session.h"
+
+namespace reliability {
+namespace {
+
+constexpr long kMostCalls = 5000;
+
+std::string Problems(const std::vector<std::string>& problems) {
+  std::string text;
+  for (const std::string& problem : problems) text += "\n  " + problem;
+  return text;
+}
+
+TEST(MoverSession, WholeSessionWithoutFaults) {
+  MoverSession session("/tmp", "/dev/shm");
+  const MoverEnd end = session.Run(TRAVIK_SCRIPTED, {});
+  ASSERT_TRUE(end.transcript_read);
+  EXPECT_EQ(end.result.exit_code, 0) << end.result.errors;
+  EXPECT_EQ(end.keys_left, 0u);
+  const std::vector<std::string> problems =
+      session.Check(session.Snapshot(), end, std::nullopt, 0, false);
+  EXPECT_TRUE(problems.empty()) << Problems(problems);
+}
+
+class MoverFaultSweep : public ::testing::TestWithParam<int> {};
+
+TEST_P(MoverFaultSweep, EveryFileOperationFailedInTurn) {
+  const int error_number = GetParam();
+  MoverSession session("/tmp", "/dev/shm");
+  FaultFigures figures;
+  long call = 1;
+  for (; call <= kMostCalls; ++call) {
+    session.Reset();
+    const std::string log = "/tmp/reliability-mover-shim-" +
+                            std::to_string(::getpid()) + ".log";
+    std::remove(log.c_str());
+    const MoverEnd end = session.Run(
+        TRAVIK_SCRIPTED,
+        FaultEnvironment({FAULT_SHIM, session.Roots(), call, error_number, log}));
+    const std::optional<InjectedFault> fault = ReadInjectedFault(log);
+    std::remove(log.c_str());
+    const std::vector<std::string> problems =
+        session.Check(session.Snapshot(), end, fault, error_number, false);
+    EXPECT_TRUE(problems.empty())
+        << ErrnoName(error_number) << " on call " << call
+        << (fault ? " (" + fault->function + " " + fault->object + ")"
+                  : std::string(" (none)"))
+        << ", " << MoverOutcome(end) << ":" << Problems(problems);
+    if (std::getenv("RELIABILITY_VERBOSE") != nullptr && fault) {
+      std::cout << ErrnoName(error_number) << ' ' << call << ' '
+                << fault->function << ' ' << fault->object << " -> "
+                << MoverOutcome(end) << '\n';
+    }
+    if (!fault) break;
+    figures.Count("travik", error_number, MoverOutcome(end), !problems.empty());
+  }
+  EXPECT_LT(call, kMostCalls) << "the run never ran out of operations";
+  EXPECT_GT(figures.injected(), 10);
+  std::cout << figures.Report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Errnos, MoverFaultSweep,
+                         ::testing::Values(EIO, ENOSPC, EACCES),
+                         [](const auto& test) { return ErrnoName(test.param); });
+
+}  // namespace
+}  // namespace reliability

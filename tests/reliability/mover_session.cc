@@ -1,0 +1,410 @@
+#include "tests/reliability/mover_session.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "console/scripted_backend.h"
+#include "tests/mover/transcript.h"
+#include "tests/reliability/reference_listing.h"
+
+namespace reliability {
+namespace {
+
+using console::KeyScript;
+using console::Keys;
+
+constexpr int kScriptCutShort = 98;
+constexpr std::size_t kAppendLookBack = 128;
+
+const std::string kDoom = EntryLine("DOOM.ZIP", " 12-01-93  Doom, shareware");
+const std::string kQuake = EntryLine("QUAKE.ZIP", " 06-22-96  Quake demo");
+const std::string kKeen = EntryLine("KEEN.ZIP", " 04-01-91  Commander Keen");
+const std::string kEmpty = EntryLine("EMPTY.DAT", " an empty file");
+const std::string kBig = EntryLine("BIG.BIN", " three blocks and a bit");
+const std::string kPkzip = EntryLine("PKZIP.EXE", " 02-01-93  Archiver");
+const std::string kArj = EntryLine("ARJ.EXE", " 03-01-93  Another archiver");
+
+std::string Repeat(std::string_view key, int n) {
+  std::string keys;
+  for (int i = 0; i < n; ++i) keys += key;
+  return keys;
+}
+
+std::string PickItem(int n) {
+  return Repeat(Keys::Down, n - 1) + std::string(Keys::Enter);
+}
+
+std::string MarkItems(std::initializer_list<int> items) {
+  std::string keys;
+  int at = 1;
+  for (int item : items) {
+    keys += Repeat(Keys::Down, item - at);
+    keys += Keys::Space;
+    at = item;
+  }
+  return keys + std::string(Keys::Enter);
+}
+
+// Start; source Games; DOOM and QUAKE to Utilities (a rename); keep working;
+// KEEN, EMPTY and BIG to Uploads on the other file system (block copies);
+// leave the area; no new area.
+std::string SessionKeys() {
+  return KeyScript({Keys::Enter}) + PickItem(1) + MarkItems({1, 2}) +
+         PickItem(2) + "y" + MarkItems({3, 4, 5}) + PickItem(3) + "n" + "n";
+}
+
+std::string FileNameOfEntry(std::string_view entry) {
+  std::string name(entry.substr(0, 14));
+  name.erase(name.find_last_not_of(' ') + 1);
+  return name;
+}
+
+std::string TrimRight(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// Complete lines of text ended by CR LF; false when the last one lacks it.
+bool SplitCrLfLines(std::string_view text, std::vector<std::string>* lines) {
+  while (!text.empty()) {
+    std::size_t end = text.find("\r\n");
+    if (end == std::string_view::npos) return false;
+    lines->emplace_back(text.substr(0, end));
+    text.remove_prefix(end + 2);
+  }
+  return true;
+}
+
+std::vector<std::string> FilesIn(const TreeSnapshot& snapshot,
+                                 const std::string& directory) {
+  std::vector<std::string> names;
+  const std::string prefix = directory + "/";
+  for (const auto& [key, state] : snapshot) {
+    if (key.starts_with(prefix) && state.kind == EntryKind::kFile &&
+        key.find('/', prefix.size()) == std::string::npos) {
+      names.push_back(key.substr(prefix.size()));
+    }
+  }
+  return names;
+}
+
+// Lines added after the old text by appends, each an entry whose file
+// arrived; nullopt when the listing is not its old text plus such lines.
+std::optional<std::vector<std::string>> AppendedLines(
+    const MoverArea& area, const std::string& bytes) {
+  const std::string& old = area.old_bytes;
+  const std::size_t look_from =
+      old.size() > kAppendLookBack ? old.size() - kAppendLookBack : 0;
+  const std::string base = old.substr(0, std::min(old.find('\x1a', look_from),
+                                                  old.size()));
+  if (!bytes.starts_with(base)) return std::nullopt;
+  std::string_view rest = std::string_view(bytes).substr(base.size());
+  if (!base.empty() && !base.ends_with("\r\n") && rest.starts_with("\r\n")) {
+    rest.remove_prefix(2);
+  }
+  std::vector<std::string> lines;
+  if (!SplitCrLfLines(rest, &lines)) return std::nullopt;
+  return lines;
+}
+
+// The entries after the header lines of a rewritten listing; nullopt when
+// the listing is not a complete rewrite.
+std::optional<std::vector<std::string>> RewrittenEntries(
+    const MoverArea& area, const std::string& bytes) {
+  const std::string headers = JoinLines(area.headers);
+  if (!bytes.starts_with(headers)) return std::nullopt;
+  std::vector<std::string> lines;
+  if (!SplitCrLfLines(std::string_view(bytes).substr(headers.size()), &lines)) {
+    return std::nullopt;
+  }
+  return lines;
+}
+
+}  // namespace
+
+MoverSession::MoverSession(const std::string& disk_parent,
+                           const std::string& shm_parent)
+    : disk_(disk_parent), shm_(shm_parent) {
+  Reset();
+}
+
+std::string MoverSession::HostPathOfKey(const std::string& key) const {
+  if (key.starts_with("disk/")) return disk_.path() + key.substr(4);
+  return shm_.path() + key.substr(3);
+}
+
+void MoverSession::WriteArea(const std::string& key,
+                             const std::string& listing_name,
+                             const std::string& listing_bytes,
+                             const std::map<std::string, std::size_t>& sizes) {
+  const std::string host = HostPathOfKey(key);
+  MakeDirectories(host);
+  WriteFile(host + "/" + listing_name, listing_bytes);
+  int seed = 0;
+  for (const auto& [name, size] : sizes) {
+    original_files_[name] = FileContent(++seed * 31 + static_cast<int>(size), size);
+    WriteFile(host + "/" + name, original_files_[name]);
+  }
+  MoverArea area;
+  area.directory = key;
+  area.listing = key + "/" + listing_name;
+  area.old_bytes = listing_bytes;
+  ReferenceSplit split = SplitListing(listing_bytes, EndTest::kAfterEachLine);
+  for (std::string& header : split.headers) area.headers.push_back(header.substr(0, 80));
+  area.entries = split.entries;
+  for (const std::string& entry : area.entries) {
+    original_entry_of_[FileNameOfEntry(entry)] = entry;
+  }
+  areas_.push_back(std::move(area));
+}
+
+void MoverSession::Reset() {
+  for (const ScratchDir* root : {&disk_, &shm_}) {
+    RemoveTree(root->path());
+    MakeDirectories(root->path());
+  }
+  areas_.clear();
+  original_files_.clear();
+  original_entry_of_.clear();
+
+  const std::string main = disk_.path() + "/c/SF";
+  MakeDirectories(main + "/CONFIG");
+  WriteFile(main + "/SFFAREA.DAT",
+            AreaFileBytes({{"Games", "C:\\FILES\\GAMES\\"},
+                           {"Utilities", "C:\\FILES\\UTILS"},
+                           {"Uploads", "D:\\UPLOADS\\"}}));
+  std::string node(256, '\0');
+  const std::string system_directory = "C:\\SF\\CONFIG\\";
+  node[18] = static_cast<char>(system_directory.size());
+  node.replace(19, system_directory.size(), system_directory);
+  WriteFile(main + "/SFNODE.DAT", node);
+  std::string system(256, '\0');
+  system[92] = 5;
+  system.replace(93, 5, "Sysop");
+  WriteFile(main + "/CONFIG/SFSYSTEM.DAT", system);
+
+  WriteArea("disk/c/FILES/GAMES", "SFFILES.BBS",
+            JoinLines({"Games of the month", kDoom, kQuake, "-- more --",
+                       kKeen, kEmpty, kBig}),
+            {{"DOOM.ZIP", 30}, {"QUAKE.ZIP", 25000}, {"KEEN.ZIP", 10000},
+             {"EMPTY.DAT", 0}, {"BIG.BIN", 30001}});
+  WriteArea("disk/c/FILES/UTILS", "sffiles.bbs",
+            JoinLines({"Utilities", kPkzip}), {{"PKZIP.EXE", 400}});
+  WriteArea("shm/UPLOADS", "SFFILES.BBS", "Uploads\r\n" + kArj,
+            {{"ARJ.EXE", 500}});
+  pristine_ = Snapshot();
+}
+
+std::vector<std::string> MoverSession::Roots() const {
+  return {disk_.path(), shm_.path()};
+}
+
+TreeSnapshot MoverSession::Snapshot() const {
+  TreeSnapshot combined;
+  for (const auto& [prefix, root] :
+       {std::pair{"disk/", disk_.path()}, std::pair{"shm/", shm_.path()}}) {
+    for (auto& [key, state] : reliability::Snapshot(root)) {
+      combined[prefix + key] = state;
+    }
+  }
+  return combined;
+}
+
+MoverEnd MoverSession::Run(
+    const std::string& binary,
+    const std::vector<std::pair<std::string, std::string>>& extra,
+    std::chrono::milliseconds limit) const {
+  const std::string keys = work_.Join("keys");
+  const std::string transcript_path = work_.Join("transcript");
+  WriteFile(keys, SessionKeys());
+  std::filesystem::remove(transcript_path);
+  ProgramSpec spec{binary, {keys, transcript_path}, disk_.path() + "/c/SF",
+                   {{"DOS_DRIVE_C", disk_.path() + "/c"},
+                    {"DOS_DRIVE_D", shm_.path()}},
+                   limit};
+  spec.environment.insert(spec.environment.end(), extra.begin(), extra.end());
+  MoverEnd end;
+  end.result = RunProgram(spec);
+  mover_test::Transcript transcript;
+  end.transcript_read = mover_test::ReadTranscript(transcript_path, &transcript);
+  if (end.transcript_read) {
+    for (int row = 1; row <= 25; ++row) {
+      end.screen_rows.push_back(TrimRight(transcript.last_screen.Row(row)));
+    }
+    end.keys_left = transcript.keys_left;
+  }
+  return end;
+}
+
+std::vector<std::string> MoverSession::Check(
+    const TreeSnapshot& after, const MoverEnd& end,
+    const std::optional<InjectedFault>& fault, int error_number,
+    bool interrupted) const {
+  std::vector<std::string> problems;
+  const ProgramResult& result = end.result;
+  if (!result.exited) return {"did not exit: " + Describe(result)};
+  auto screen_has = [&](std::string_view text) {
+    return std::any_of(end.screen_rows.begin(), end.screen_rows.end(),
+                       [&](const std::string& row) { return row == text; });
+  };
+  std::optional<int> stop_number;
+  for (const std::string& row : end.screen_rows) {
+    if (auto number = RuntimeErrorNumberInRow(row)) stop_number = number;
+  }
+  switch (result.exit_code) {
+    case 0:
+      if (!fault && !interrupted) {
+        for (std::string& problem : CheckComplete(after)) problems.push_back(problem);
+      }
+      break;
+    case 1:
+      if (!screen_has("+ Disk write error") || !fault ||
+          error_number != ENOSPC) {
+        problems.push_back("exit 1 without a disk that filled");
+      }
+      break;
+    case kScriptCutShort:
+      if (!fault && !interrupted) problems.push_back("the script ran out of keys");
+      break;
+    case 255:
+      if (!interrupted || !screen_has("^C")) {
+        problems.push_back("exit 255 without Ctrl-Break");
+      }
+      break;
+    default:
+      if (!fault) {
+        problems.push_back("exit " + std::to_string(result.exit_code) +
+                           " with no fault injected");
+      } else if (!stop_number || *stop_number != result.exit_code) {
+        problems.push_back("exit " + std::to_string(result.exit_code) +
+                           " without its runtime error on the screen");
+      } else if (!AllowedStopCodes(*fault, error_number).contains(result.exit_code)) {
+        problems.push_back("exit " + std::to_string(result.exit_code) +
+                           " for " + ErrnoName(error_number) + " on " +
+                           fault->function + " " + fault->object);
+      }
+  }
+
+  // Each file complete in exactly one area directory.
+  std::set<std::string> allowed;
+  for (const auto& [key, state] : pristine_) allowed.insert(key);
+  for (const auto& [name, content] : original_files_) {
+    int copies = 0;
+    for (const MoverArea& area : areas_) {
+      const std::string key = area.directory + "/" + name;
+      allowed.insert(key);
+      auto it = after.find(key);
+      if (it == after.end()) continue;
+      ++copies;
+      if (it->second.content != content) {
+        problems.push_back(key + " is not the file's old content");
+      }
+    }
+    if (copies != 1) {
+      problems.push_back(name + " is in " + std::to_string(copies) + " areas");
+    }
+  }
+  for (const auto& [key, state] : after) {
+    if (!allowed.contains(key)) problems.push_back(key + " was left behind");
+  }
+  for (const auto& [key, state] : pristine_) {
+    const bool moving = std::any_of(
+        areas_.begin(), areas_.end(), [&](const MoverArea& area) {
+          return key == area.listing || key.starts_with(area.directory + "/");
+        });
+    if (!moving && !(after.contains(key) && after.at(key) == state)) {
+      problems.push_back(key + " changed");
+    }
+  }
+
+  // Each listing its old text, its old text with lines for files that
+  // arrived, or a complete rewrite that keeps every entry still there.
+  std::set<std::string> listed;
+  for (const MoverArea& area : areas_) {
+    auto it = after.find(area.listing);
+    if (it == after.end()) {
+      problems.push_back(area.listing + " is gone");
+      continue;
+    }
+    const std::string& bytes = it->second.content;
+    const std::vector<std::string> here = FilesIn(after, area.directory);
+    auto is_here = [&](const std::string& entry) {
+      return std::find(here.begin(), here.end(), FileNameOfEntry(entry)) != here.end();
+    };
+    for (const std::string& line : ReferenceLines(bytes, EndTest::kAfterEachLine)) {
+      listed.insert(line);
+    }
+    if (bytes == area.old_bytes) continue;
+    if (auto appended = AppendedLines(area, bytes)) {
+      for (const std::string& line : *appended) {
+        if (!ReferenceIsEntry(line) || !is_here(line)) {
+          problems.push_back(area.listing + " claims a file that did not arrive: " + line);
+        }
+      }
+      continue;
+    }
+    if (auto entries = RewrittenEntries(area, bytes)) {
+      for (const std::string& line : *entries) {
+        if (!is_here(line)) {
+          problems.push_back(area.listing + " lists a file that left: " + line);
+        }
+      }
+      for (const std::string& entry : area.entries) {
+        if (is_here(entry) &&
+            std::find(entries->begin(), entries->end(), entry) == entries->end()) {
+          problems.push_back(area.listing + " lost the entry of a file still there: " + entry);
+        }
+      }
+      continue;
+    }
+    problems.push_back(area.listing + " is neither old, appended to, nor rewritten");
+  }
+  for (const auto& [name, entry] : original_entry_of_) {
+    if (!listed.contains(entry)) problems.push_back("no listing holds " + entry);
+  }
+  return problems;
+}
+
+std::vector<std::string> MoverSession::CheckComplete(
+    const TreeSnapshot& after) const {
+  const std::map<std::string, std::string> expected_listings = {
+      {areas_[0].listing, JoinLines({"Games of the month", "-- more --"})},
+      {areas_[1].listing, JoinLines({"Utilities", kPkzip, kDoom, kQuake})},
+      {areas_[2].listing, "Uploads\r\n" + kArj + "\r\n" +
+                              JoinLines({kKeen, kEmpty, kBig})}};
+  const std::map<std::string, std::string> expected_place = {
+      {"DOOM.ZIP", areas_[1].directory}, {"QUAKE.ZIP", areas_[1].directory},
+      {"KEEN.ZIP", areas_[2].directory}, {"EMPTY.DAT", areas_[2].directory},
+      {"BIG.BIN", areas_[2].directory},  {"PKZIP.EXE", areas_[1].directory},
+      {"ARJ.EXE", areas_[2].directory}};
+  std::vector<std::string> problems;
+  for (const auto& [key, bytes] : expected_listings) {
+    if (!after.contains(key) || after.at(key).content != bytes) {
+      problems.push_back(key + " is not as the whole session leaves it");
+    }
+  }
+  for (const auto& [name, directory] : expected_place) {
+    if (!after.contains(directory + "/" + name)) {
+      problems.push_back(name + " did not reach " + directory);
+    }
+  }
+  return problems;
+}
+
+std::string MoverOutcome(const MoverEnd& end) {
+  if (!end.result.exited) return Describe(end.result);
+  switch (end.result.exit_code) {
+    case 0:
+      return "exit 0";
+    case 1:
+      return "disk write error";
+    case kScriptCutShort:
+      return "script cut short";
+    case 255:
+      return "ctrl-break";
+    default:
+      return "exit " + std::to_string(end.result.exit_code);
+  }
+}
+
+}  // namespace reliability

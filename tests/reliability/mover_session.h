@@ -1,0 +1,82 @@
+// A mover session for the reliability runs: a BBS whose areas lie on two
+// file systems (/tmp and /dev/shm), a key script that moves files within one
+// file system and across them, and what must hold after any run of it.
+#pragma once
+
+#include <chrono>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tests/reliability/bbs_tree.h"
+#include "tests/reliability/fault_run.h"
+#include "tests/reliability/program_run.h"
+#include "tests/reliability/tree_snapshot.h"
+
+namespace reliability {
+
+struct MoverArea {
+  std::string directory;  // its key in the session's snapshot: "disk/c/FILES/GAMES"
+  std::string listing;    // its listing's key
+  std::string old_bytes;
+  std::vector<std::string> headers;  // as a rewrite writes them
+  std::vector<std::string> entries;
+};
+
+// How a run of the scripted mover ended, read from its exit code and the
+// last screen of its transcript.
+struct MoverEnd {
+  ProgramResult result;
+  bool transcript_read = false;
+  std::vector<std::string> screen_rows;  // the last screen, trailing blanks cut
+  std::size_t keys_left = 0;
+};
+
+class MoverSession {
+ public:
+  // disk_parent and shm_parent: where the two roots are made, on two file
+  // systems.
+  MoverSession(const std::string& disk_parent, const std::string& shm_parent);
+
+  // Writes the pristine tree again (the roots are emptied first).
+  void Reset();
+  // Both roots, for the fault shim's scope.
+  std::vector<std::string> Roots() const;
+  // One snapshot of both roots, keys prefixed "disk/" and "shm/".
+  TreeSnapshot Snapshot() const;
+
+  // Runs travik_scripted with the session's keys and extra environment.
+  MoverEnd Run(const std::string& binary,
+               const std::vector<std::pair<std::string, std::string>>& extra,
+               std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+
+  // Every broken invariant after a run, in words.
+  std::vector<std::string> Check(const TreeSnapshot& after, const MoverEnd& end,
+                                 const std::optional<InjectedFault>& fault,
+                                 int error_number, bool interrupted) const;
+
+  // The tree after the whole script ran without a fault.
+  std::vector<std::string> CheckComplete(const TreeSnapshot& after) const;
+
+  const std::vector<MoverArea>& areas() const { return areas_; }
+
+ private:
+  void WriteArea(const std::string& key, const std::string& listing_name,
+                 const std::string& listing_bytes,
+                 const std::map<std::string, std::size_t>& file_sizes);
+  std::string HostPathOfKey(const std::string& key) const;
+
+  ScratchDir disk_;
+  ScratchDir shm_;
+  ScratchDir work_;  // keys and transcript, outside the fault scope
+  std::vector<MoverArea> areas_;
+  std::map<std::string, std::string> original_files_;  // name -> content
+  std::map<std::string, std::string> original_entry_of_;  // name -> line
+  TreeSnapshot pristine_;
+};
+
+// "complete", "exit 161", "disk write error", "script cut short"...
+std::string MoverOutcome(const MoverEnd& end);
+
+}  // namespace reliability
