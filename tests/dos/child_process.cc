@@ -22,15 +22,19 @@ bool ReadChunk(int fd, std::string& output) {
   return true;
 }
 
-ChildResult Reap(pid_t pid, std::string output) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+ChildResult ResultOf(int status, std::string output) {
   ChildResult result;
   result.exited = WIFEXITED(status);
   result.exit_code = result.exited ? WEXITSTATUS(status) : -1;
   result.output = std::move(output);
   return result;
+}
+
+ChildResult Reap(pid_t pid, std::string output) {
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  return ResultOf(status, std::move(output));
 }
 
 }  // namespace
@@ -103,6 +107,24 @@ ChildResult ChildProgram::Finish() {
   const pid_t pid = pid_;
   pid_ = -1;
   return Reap(pid, std::move(output_));
+}
+
+ChildResult ChildProgram::SignalUntilExit(int signal_number) {
+  constexpr int kAttempts = 500;
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    ::kill(pid_, signal_number);
+    ::usleep(10000);
+    int status = 0;
+    if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+      pid_ = -1;
+      while (ReadChunk(output_fd_, output_)) {
+      }
+      ::close(output_fd_);
+      ::close(input_fd_);
+      return ResultOf(status, std::move(output_));
+    }
+  }
+  return Finish();
 }
 
 }  // namespace dos_test

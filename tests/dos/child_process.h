@@ -31,7 +31,12 @@ class ChildProgram {
   pid_t pid() const { return pid_; }
   // Reads the child's output until it contains text (or ends).
   std::string ReadUntil(const std::string& text);
+  // Closes the child's input and waits for it to end.
   ChildResult Finish();
+  // Sends signal_number again and again until the child ends, so that one
+  // of them finds it waiting in a read; gives up after a few seconds and
+  // finishes it as Finish does.
+  ChildResult SignalUntilExit(int signal_number);
 
  private:
   pid_t pid_ = -1;

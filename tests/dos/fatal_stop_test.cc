@@ -188,8 +188,7 @@ TEST(StopProbeTest, EverySignalOfCtrlBreakWakesAWaitingKeyRead) {
   for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
     dos_test::ChildProgram probe(DOS_STOP_PROBE, {"break"});
     ASSERT_EQ(probe.ReadUntil("ready\n"), "ready\n");
-    ASSERT_EQ(::kill(probe.pid(), signal_number), 0);
-    const ChildResult result = probe.Finish();
+    const ChildResult result = probe.SignalUntilExit(signal_number);
     EXPECT_TRUE(result.exited) << "signal " << signal_number;
     EXPECT_EQ(result.exit_code, 255) << "signal " << signal_number;
     EXPECT_EQ(result.output, "ready\n^C\r\n") << "signal " << signal_number;
