@@ -30,19 +30,33 @@ void ReleaseEarlierListing(MoverState& state) {
   std::vector<EntrySlot>().swap(state.EntryTable);
 }
 
-// Stores one line in its table; false when memory ran short.
-// Each text is stored in storage of its own, sized to it.
+// Stores one line in its table, each text in storage of its own sized to
+// it; false when the guard finds memory short.
 bool StoreLine(MoverState& state, TextMemoryGuard& guard,
                std::string_view line) {
+  if (bbsdata::IsListingEntry(line)) {
+    if (!guard.RoomForAnotherEntry()) return false;
+    guard.NoteStored(line.size());
+    state.EntryTable.push_back({std::string(line), EntryState::kListed});
+  } else {
+    state.HeaderLineTable.emplace_back(
+        line.substr(0, bbsdata::kHeaderLineLength));
+  }
+  return true;
+}
+
+// Reads every line; false when memory ran short, by the guard or by an
+// allocation that failed.
+bool ReadWholeListing(MoverState& state, dos::TextReader& reader) {
   try {
-    if (bbsdata::IsListingEntry(line)) {
-      if (!guard.RoomForAnotherEntry()) return false;
-      guard.NoteStored(line.size());
-      state.EntryTable.push_back({std::string(line), EntryState::kListed});
-    } else {
-      state.HeaderLineTable.emplace_back(
-          line.substr(0, bbsdata::kHeaderLineLength));
-    }
+    TextMemoryGuard guard(console::FreeMemory);
+    std::string line;
+    // A line is read before the end is tested, so an empty listing still
+    // gives one empty header line.
+    do {
+      dos::CheckIo(bbsdata::ReadListingLine(reader, &line));
+      if (!StoreLine(state, guard, line)) return false;
+    } while (!dos::CheckIo(bbsdata::ListingTextEnded(reader)));
     return true;
   } catch (const std::bad_alloc&) {
     return false;
@@ -59,22 +73,16 @@ void LoadSourceListing(MoverState& state) {
   if (!opened.ok()) StopForMissingListing(state);
   dos::TextReader& reader = opened.value();
 
-  TextMemoryGuard guard(console::FreeMemory);
-  // A line is read before the end is tested, so an empty listing still
-  // gives one empty header line.
-  std::string line;
-  do {
-    dos::CheckIo(bbsdata::ReadListingLine(reader, &line));
-    if (!StoreLine(state, guard, line)) {
-      StopForListingTooBig(state);
-    }
-  } while (!dos::CheckIo(bbsdata::ListingTextEnded(reader)));
+  if (!ReadWholeListing(state, reader)) StopForListingTooBig(state);
 
   state.LoadListing = false;
   if (reader.Close() != dos::DosError::kOk) dos::StopProgram(0);
 }
 
 void StopForListingTooBig(MoverState& state) {
+  // The tables are never written after this stop; their room is what the
+  // message needs.
+  ReleaseEarlierListing(state);
   console::Console& console = state.console;
   const std::string k = std::to_string(state.FreeMemoryAtLoad / 1000);
   const std::string l = std::to_string(state.FreeMemoryAtLoad / 80);
