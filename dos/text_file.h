@@ -23,6 +23,7 @@ class TextReader {
   DosResult<std::string_view> Buffered();
   void Consume(std::size_t count);
   DosError Close();
+  const DosFile& file() const { return file_; }
 
  private:
   DosFile file_;

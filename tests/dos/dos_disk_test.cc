@@ -127,14 +127,27 @@ TEST_F(DosDiskTest, OpensOnlyRegularFiles) {
   EXPECT_EQ(disk_.Erase("DIR"), DosError::kAccessDenied);
 }
 
-TEST_F(DosDiskTest, OpensFilesOfBytesReadWriteAndBlocking) {
+TEST_F(DosDiskTest, OpensEachKindOfFileWithItsOwnAccess) {
   scratch_.WriteFile("DATA.DAT", "x");
-  auto file = disk_.OpenReadWrite("data.dat");
-  ASSERT_TRUE(file.ok());
-  const int flags = ::fcntl(file.value().fd(), F_GETFL);
-  EXPECT_EQ(flags & O_ACCMODE, O_RDWR);
-  EXPECT_EQ(flags & O_NONBLOCK, 0);
-  EXPECT_NE(::fcntl(file.value().fd(), F_GETFD) & FD_CLOEXEC, 0);
+  auto text = disk_.OpenTextForReading("data.dat");
+  auto bytes = disk_.OpenReadWrite("data.dat");
+  auto created = disk_.Create("new.dat");
+  ASSERT_TRUE(text.ok() && bytes.ok() && created.ok());
+  const struct {
+    const char* kind;
+    int fd;
+    int access;
+  } opened[] = {
+      {"text for reading", text.value().file().fd(), O_RDONLY},
+      {"file of bytes", bytes.value().fd(), O_RDWR},
+      {"created file", created.value().fd(), O_RDWR},
+  };
+  for (const auto& file : opened) {
+    const int flags = ::fcntl(file.fd, F_GETFL);
+    EXPECT_EQ(flags & O_ACCMODE, file.access) << file.kind;
+    EXPECT_EQ(flags & O_NONBLOCK, 0) << file.kind;
+    EXPECT_NE(::fcntl(file.fd, F_GETFD) & FD_CLOEXEC, 0) << file.kind;
+  }
 }
 
 TEST_F(DosDiskTest, RenameNeverReplaces) {
