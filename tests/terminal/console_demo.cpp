@@ -5,6 +5,7 @@
 //   stop   a stop with a message of its own (exit code 0)
 //   fatal  a fatal I/O stop (Runtime error 101)
 //   crash  dies of SIGABRT
+//   list   shows a list of 30 files to mark and pick instead, then ends
 // Ctrl-\ and SIGTERM end it through Ctrl-Break in every mode.
 #include <unistd.h>
 
@@ -15,6 +16,8 @@
 
 #include "console/console.h"
 #include "console/console_stop_output.h"
+#include "console/list_window.h"
+#include "console/pick_list.h"
 #include "console/screen.h"
 #include "console/terminal_backend.h"
 #include "dos/ctrl_break.h"
@@ -103,6 +106,34 @@ void EndAsAsked(console::Console& console, std::string_view mode) {
   console.WriteLine("Bye.");
 }
 
+// A file list over rows 3-12: marks, scrolling and the scroll bar. Row 23
+// tells how it ended: "Ended with 3, choice 2, marks: 1 3".
+void RunList(console::Console& console) {
+  console.SetAttribute(0x07);
+  console.ClearScreen();
+  console.Write("List demo");
+  const auto item_text = [](std::uint32_t item, console::ItemPurpose) {
+    return "File " + std::string(item < 10 ? "0" : "") + std::to_string(item);
+  };
+  std::uint16_t status = 0;
+  const auto list = console::NewMultiPizzaList(
+      console, console::Rect{.left = 21, .top = 3, .right = 40, .bottom = 12},
+      20, 30, item_text, &status);
+  if (list == nullptr) dos::StopProgram(1);
+  list->SetHeader("Files");
+  list->AddScrollBar(console::ScrollBarSettings{});
+  list->Run();
+  std::string result = "Ended with " + std::to_string(list->EndCommand()) +
+                       ", choice " + std::to_string(list->Choice()) +
+                       ", marks:";
+  for (std::uint32_t item = list->FirstMarked(); item != 0;
+       item = list->NextMarked(item)) {
+    result += " " + std::to_string(item);
+  }
+  console.GoTo(1, kMessageRow);
+  console.WriteLine(result);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,6 +143,11 @@ int main(int argc, char** argv) {
   console::Console console(backend);
   console::ConsoleStopOutput stop_output(console);
   dos::SetStopOutput(&stop_output);
+  if (mode == "list") {
+    RunList(console);
+    dos::SetStopOutput(nullptr);
+    return 0;
+  }
   ShowScreen(console, mode);
   std::string keys;
   for (;;) {

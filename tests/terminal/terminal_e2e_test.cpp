@@ -237,4 +237,30 @@ TEST_F(TerminalTest, DrawsAtTopLeftOfALargerTerminalAndRedrawsOnResize) {
   EXPECT_EQ(Row(*session, 1).substr(0, 13), " Console demo");
 }
 
+// A file list of the list kit on the terminal: its frame and header, the
+// highlight bar in black on grey, marking and scrolling keys, and the screen
+// and terminal it leaves.
+TEST_F(TerminalTest, ListShowsFrameBarAndMarks) {
+  auto session = TmuxSession::Start({CONSOLE_DEMO, "list"});
+  ASSERT_TRUE(session->WaitForText("File 10")) << session->Capture();
+  EXPECT_EQ(Row(*session, 2), "                   ╒═══════Files════════╕");
+  EXPECT_EQ(Row(*session, 13), "                   ╘════════════════════╛");
+  EXPECT_NE(Row(*session, 3, true).find("\x1b[30m\x1b[47m↑ File 01"),
+            std::string::npos)
+      << Row(*session, 3, true);
+  session->SendKeys({"Space", "End"});
+  ASSERT_TRUE(session->WaitForText("File 30")) << session->Capture();
+  EXPECT_NE(Row(*session, 12, true).find("\x1b[30m\x1b[47m↓ File 30"),
+            std::string::npos)
+      << Row(*session, 12, true);
+  session->SendKeys({"Enter"});
+  const std::optional<int> exit_code = session->WaitForExit();
+  ASSERT_TRUE(exit_code.has_value()) << session->Capture();
+  EXPECT_EQ(*exit_code, 0);
+  EXPECT_EQ(Row(*session, 23), "Ended with 3, choice 30, marks: 1");
+  EXPECT_EQ(Row(*session, 1), "List demo");
+  EXPECT_EQ(session->ModesAfter(), session->ModesBefore());
+  EXPECT_EQ(session->CursorPosition(), "0,23");
+}
+
 }  // namespace
