@@ -20,23 +20,6 @@ std::uint64_t LeadingBytes(std::string_view text) {
   return value;
 }
 
-// The pivot is a copy of the middle slot's text, so it stays the same while
-// the slots around it are exchanged.
-class Pivot {
- public:
-  explicit Pivot(const EntrySlot& middle) {
-    // Entries are read as at most 255 characters, the size of the copy.
-    const std::string_view text = middle.text().substr(0, text_.size());
-    if (!text.empty()) std::memcpy(text_.data(), text.data(), text.size());
-    slot_ = EntrySlot(std::string_view(text_.data(), text.size()));
-  }
-  const EntrySlot& slot() const { return slot_; }
-
- private:
-  std::array<char, bbsdata::kMaxLineLength> text_{};
-  EntrySlot slot_;
-};
-
 void SiftDown(std::span<EntrySlot> heap, std::size_t root) {
   const std::size_t size = heap.size();
   for (;;) {
@@ -71,12 +54,14 @@ void SortPart(std::span<EntrySlot> table, std::ptrdiff_t lo, std::ptrdiff_t hi,
       HeapSortPart(table.subspan(lo, hi - lo + 1));
       return;
     }
-    const Pivot pivot(table[(lo + hi) / 2]);
+    // A copy of the middle slot: the texts never move, so the pivot stays
+    // the same while the slots around it are exchanged.
+    const EntrySlot pivot = table[(lo + hi) / 2];
     std::ptrdiff_t i = lo;
     std::ptrdiff_t j = hi;
     do {
-      while (table[i] < pivot.slot()) ++i;
-      while (pivot.slot() < table[j]) --j;
+      while (table[i] < pivot) ++i;
+      while (pivot < table[j]) --j;
       if (i <= j) {
         SwapEntryPointers(table[i], table[j]);
         ++i;
@@ -96,13 +81,27 @@ void SortPart(std::span<EntrySlot> table, std::ptrdiff_t lo, std::ptrdiff_t hi,
 
 }  // namespace
 
-EntrySlot::EntrySlot(std::string_view text)
-    : lead_(LeadingBytes(text)),
-      text_(text.data()),
-      length_(static_cast<std::uint32_t>(text.size())) {}
+EntrySlot::EntrySlot(const unsigned char* block) : block_(block) {
+  lead_ = LeadingBytes(text());
+}
+
+std::string_view EntrySlot::text() const {
+  if (block_ == nullptr) return {};
+  return {reinterpret_cast<const char*>(block_ + 1), block_[0]};
+}
+
+EntrySlot StoreEntry(std::string_view text, std::pmr::memory_resource& arena) {
+  text = text.substr(0, bbsdata::kMaxLineLength);
+  auto* block = static_cast<unsigned char*>(arena.allocate(text.size() + 1, 1));
+  block[0] = static_cast<unsigned char>(text.size());
+  if (!text.empty()) std::memcpy(block + 1, text.data(), text.size());
+  return EntrySlot(block);
+}
 
 bool operator<(const EntrySlot& a, const EntrySlot& b) {
   if (a.lead_ != b.lead_) return a.lead_ < b.lead_;
+  // The pivot meets its own text at least once in every partition.
+  if (a.block_ == b.block_) return false;
   return EntryTextLess(a.text(), b.text());
 }
 

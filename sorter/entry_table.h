@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory_resource>
 #include <span>
 #include <string_view>
 
@@ -13,9 +14,16 @@ namespace sorter {
 class EntrySlot {
  public:
   EntrySlot() = default;
-  explicit EntrySlot(std::string_view text);
+  // block: a length byte followed by that many characters.
+  explicit EntrySlot(const unsigned char* block);
 
-  std::string_view text() const { return {text_, length_}; }
+  std::string_view text() const;
+  // Asks the processor for the text ahead of its use: written in sorted
+  // order, the texts are visited all over the arena.
+  void PrefetchText() const {
+    __builtin_prefetch(block_);
+    __builtin_prefetch(block_ + 64);
+  }
 
   // Byte order, unsigned, the shorter text first on a common prefix.
   friend bool operator<(const EntrySlot& a, const EntrySlot& b);
@@ -24,9 +32,12 @@ class EntrySlot {
   // The first eight bytes in big-endian order, so that most comparisons are
   // decided without reaching the texts themselves.
   std::uint64_t lead_ = 0;
-  const char* text_ = nullptr;
-  std::uint32_t length_ = 0;
+  const unsigned char* block_ = nullptr;
 };
+
+// Copies an entry (at most 255 characters; a longer text is cut) into a
+// block of its own in arena, its exact length plus the length byte.
+EntrySlot StoreEntry(std::string_view text, std::pmr::memory_resource& arena);
 
 // Byte-by-byte comparison as unsigned values, the shorter text first when
 // one is a prefix of the other.

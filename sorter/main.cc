@@ -6,6 +6,7 @@
 #include "dos/ctrl_break.h"
 #include "dos/dos_disk.h"
 #include "dos/fatal_stop.h"
+#include "sorter/listing_memory.h"
 #include "sorter/sort_all_areas.h"
 
 namespace {
@@ -24,7 +25,8 @@ int main() {
   console.ClearScreen();
   console.SetAttribute(kBrightWhiteOnBlack);
   dos::DosDisk disk = dos::DosDisk::FromEnvironment();
-  sorter::SortAllAreas(disk, console);
+  sorter::ListingMemory listing_memory;
+  sorter::SortAllAreas(disk, console, &listing_memory);
 
   dos::SetStopOutput(nullptr);
   return 0;

@@ -13,6 +13,6 @@ namespace sorter {
 // the message is written and the program ends with exit code 0.
 void SortAllAreas(
     dos::DosDisk& disk, console::Console& console,
-    std::pmr::memory_resource* upstream = std::pmr::get_default_resource());
+    std::pmr::memory_resource* upstream = std::pmr::new_delete_resource());
 
 }  // namespace sorter

@@ -18,6 +18,9 @@ constexpr std::string_view kScratchName = "sffiles.tmp";
 // header lines where they stand.
 constexpr std::size_t kFewestEntriesSorted = 4;
 
+// How many entries ahead of the writing their texts are fetched.
+constexpr std::size_t kPrefetchDistance = 16;
+
 struct ListingPaths {
   std::string listing;
   std::string scratch;
@@ -56,8 +59,8 @@ std::size_t SplitListing(dos::TextReader& listing, dos::TextWriter& scratch,
   return entry_count;
 }
 
-// The second pass: every entry back from sffiles.tmp, each text at its
-// exact length in the arena.
+// The second pass: every entry back from sffiles.tmp, each text in a block
+// of its exact length plus its length byte.
 EntryTable LoadEntries(dos::TextReader& scratch, std::size_t entry_count,
                        std::pmr::memory_resource& arena) {
   EntryTable table(&arena);
@@ -66,7 +69,7 @@ EntryTable LoadEntries(dos::TextReader& scratch, std::size_t entry_count,
   line.reserve(bbsdata::kMaxLineLength);
   while (!dos::CheckIo(bbsdata::ListingTextEnded(scratch))) {
     dos::CheckIo(bbsdata::ReadListingLine(scratch, &line));
-    table.emplace_back(CopyToArena(line, arena));
+    table.push_back(StoreEntry(line, arena));
   }
   return table;
 }
@@ -78,8 +81,11 @@ void WriteSortedListing(dos::DosDisk& disk, const std::string& listing_path,
       dos::CheckIo(bbsdata::ListingRewriter::Begin(disk, listing_path));
   for (std::string_view line : header_lines)
     dos::CheckIo(rewriter.WriteHeaderLine(line));
-  for (const EntrySlot& slot : table)
-    dos::CheckIo(rewriter.WriteEntry(slot.text()));
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    if (k + kPrefetchDistance < table.size())
+      table[k + kPrefetchDistance].PrefetchText();
+    dos::CheckIo(rewriter.WriteEntry(table[k].text()));
+  }
   dos::CheckIo(rewriter.Finish());
 }
 

@@ -22,6 +22,6 @@ enum class ListingOutcome {
 // a fatal I/O stop.
 ListingOutcome SortListing(
     dos::DosDisk& disk, std::string_view area_path,
-    std::pmr::memory_resource* upstream = std::pmr::get_default_resource());
+    std::pmr::memory_resource* upstream = std::pmr::new_delete_resource());
 
 }  // namespace sorter

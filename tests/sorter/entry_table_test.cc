@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory_resource>
 #include <random>
 #include <string>
 #include <vector>
@@ -12,8 +13,17 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
+std::vector<sorter::EntrySlot> Table(const Texts& texts,
+                                     std::pmr::memory_resource& arena) {
+  std::vector<sorter::EntrySlot> table;
+  for (const std::string& text : texts)
+    table.push_back(sorter::StoreEntry(text, arena));
+  return table;
+}
+
 Texts Sorted(const Texts& texts) {
-  std::vector<sorter::EntrySlot> table(texts.begin(), texts.end());
+  std::pmr::monotonic_buffer_resource arena;
+  std::vector<sorter::EntrySlot> table = Table(texts, arena);
   if (!table.empty()) sorter::SortEntryTable(table, 0, table.size() - 1);
   Texts out;
   for (const sorter::EntrySlot& slot : table)
@@ -109,7 +119,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SortEntryTable, SortsOnlyTheSlotsAsked) {
   const Texts texts = {"D", "C", "B", "A", "0"};
-  std::vector<sorter::EntrySlot> table(texts.begin(), texts.end());
+  std::pmr::monotonic_buffer_resource arena;
+  std::vector<sorter::EntrySlot> table = Table(texts, arena);
   sorter::SortEntryTable(table, 1, 3);
   Texts out;
   for (const sorter::EntrySlot& slot : table) out.emplace_back(slot.text());
@@ -117,13 +128,14 @@ TEST(SortEntryTable, SortsOnlyTheSlotsAsked) {
 }
 
 TEST(SwapEntryPointers, ExchangesTheReferencesNotTheTexts) {
-  const std::string a = "A";
-  const std::string b = "B";
-  sorter::EntrySlot first(a);
-  sorter::EntrySlot second(b);
+  std::pmr::monotonic_buffer_resource arena;
+  sorter::EntrySlot first = sorter::StoreEntry("A", arena);
+  sorter::EntrySlot second = sorter::StoreEntry("B", arena);
+  const char* const a = first.text().data();
+  const char* const b = second.text().data();
   sorter::SwapEntryPointers(first, second);
-  EXPECT_EQ(first.text().data(), b.data());
-  EXPECT_EQ(second.text().data(), a.data());
+  EXPECT_EQ(first.text().data(), b);
+  EXPECT_EQ(second.text().data(), a);
 }
 
 }  // namespace

@@ -1,0 +1,44 @@
+#include "sorter/listing_memory.h"
+
+#include <sys/mman.h>
+
+#include <new>
+
+namespace sorter {
+namespace {
+
+constexpr std::size_t kHugePage = 2 * 1024 * 1024;
+// Smaller blocks come from the ordinary heap.
+constexpr std::size_t kSmallestMapped = kHugePage;
+
+std::size_t MappedSize(std::size_t bytes) {
+  return (bytes + kHugePage - 1) / kHugePage * kHugePage;
+}
+
+}  // namespace
+
+void* ListingMemory::do_allocate(std::size_t bytes, std::size_t alignment) {
+  if (bytes < kSmallestMapped || alignment > kHugePage)
+    return std::pmr::new_delete_resource()->allocate(bytes, alignment);
+  void* block = ::mmap(nullptr, MappedSize(bytes), PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) throw std::bad_alloc();
+  // Advice only: without huge pages the block works all the same.
+  ::madvise(block, MappedSize(bytes), MADV_HUGEPAGE);
+  return block;
+}
+
+void ListingMemory::do_deallocate(void* block, std::size_t bytes,
+                                  std::size_t alignment) {
+  if (bytes < kSmallestMapped || alignment > kHugePage) {
+    std::pmr::new_delete_resource()->deallocate(block, bytes, alignment);
+    return;
+  }
+  ::munmap(block, MappedSize(bytes));
+}
+
+bool ListingMemory::do_is_equal(const memory_resource& other) const noexcept {
+  return this == &other;
+}
+
+}  // namespace sorter
