@@ -87,40 +87,50 @@ bool UserOverwrites(MoverState& state) {
   return AnsweredYes(state.console);
 }
 
-// True when the file is now in the target directory.
-bool MoveAbsentFile(MoverState& state, const BatchLine& line) {
+// An existing target file is replaced only after a Y; true when the file
+// then arrived.
+bool OverwriteExistingFile(MoverState& state, const BatchLine& line) {
+  if (UserOverwrites(state)) {
+    CopyFileThenDelete(state, dos::PlaceMode::kReplace);
+    return true;
+  }
+  // The " Moved" in its old place stays; the line comes back after all
+  // other entries.
+  state.EntryTable.push_back({line.text, EntryState::kListed});
+  return false;
+}
+
+// True when the file is now in the target directory. A rename never
+// replaces a file, so it is tried first: a file that is not in the target
+// yet then costs the disk one lookup in the target directory, not two.
+bool MoveFile(MoverState& state, const BatchLine& line) {
   const std::string name = FileNameOf(state.CurrentFileName);
+  const std::string target_file = TargetPath(state) + name;
   const dos::DosError renamed =
-      state.disk.Rename(state.SourcePath + name, TargetPath(state) + name);
+      state.disk.Rename(state.SourcePath + name, target_file);
+  if (renamed == dos::DosError::kOk) return true;
+
+  dos::DosResult<dos::TextReader> existing =
+      state.disk.OpenTextForReading(target_file);
+  if (existing.ok()) {
+    const bool arrived = OverwriteExistingFile(state, line);
+    dos::CheckIo(existing.value().Close());
+    return arrived;
+  }
   if (renamed == dos::DosError::kNotSameDevice) {
     CopyFileThenDelete(state, dos::PlaceMode::kNoReplace);
     return true;
   }
-  if (renamed != dos::DosError::kOk) {
-    ReportFileNotMoved(state, line, renamed);
-    return false;
-  }
-  return true;
+  ReportFileNotMoved(state, line, renamed);
+  return false;
 }
 
+// Each file is moved before its line is appended, so the target listing
+// never claims a file that did not arrive.
 void MoveBatchLine(MoverState& state, bbsdata::ListingAppender& listing,
                    const BatchLine& line) {
   state.CurrentFileName = std::string(bbsdata::EntryFileName(line.text));
-  dos::DosResult<dos::TextReader> existing = state.disk.OpenTextForReading(
-      TargetPath(state) + FileNameOf(state.CurrentFileName));
-  bool arrived = false;
-  if (!existing.ok()) {
-    arrived = MoveAbsentFile(state, line);
-  } else if (UserOverwrites(state)) {
-    CopyFileThenDelete(state, dos::PlaceMode::kReplace);
-    arrived = true;
-  } else {
-    // The " Moved" in its old place stays; the line comes back after all
-    // other entries.
-    state.EntryTable.push_back({line.text, EntryState::kListed});
-  }
-  if (arrived) dos::CheckIo(listing.AppendLine(line.text));
-  if (existing.ok()) dos::CheckIo(existing.value().Close());
+  if (MoveFile(state, line)) dos::CheckIo(listing.AppendLine(line.text));
 }
 
 }  // namespace
