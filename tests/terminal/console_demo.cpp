@@ -5,10 +5,12 @@
 //   stop   a stop with a message of its own (exit code 0)
 //   fatal  a fatal I/O stop (Runtime error 101)
 //   crash  dies of SIGABRT
+//   segv   dies of SIGSEGV
 //   list   shows a list of 30 files to mark and pick instead, then ends
-// Ctrl-\ and SIGTERM end it through Ctrl-Break in every mode.
+// Ctrl-\, SIGTERM and SIGHUP end it through Ctrl-Break in every mode.
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -103,6 +105,7 @@ void EndAsAsked(console::Console& console, std::string_view mode) {
   }
   if (mode == "fatal") dos::FatalIoStop(dos::DosError::kDiskWriteError);
   if (mode == "crash") std::abort();
+  if (mode == "segv") raise(SIGSEGV);
   console.WriteLine("Bye.");
 }
 

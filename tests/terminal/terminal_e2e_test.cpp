@@ -63,6 +63,7 @@ struct ColourCase {
   std::string term;
   bool bright_by_bold;
 };
+void PrintTo(const ColourCase& c, std::ostream* os) { *os << c.term; }
 
 class ColourTest : public TerminalTest,
                    public testing::WithParamInterface<ColourCase> {};
@@ -98,7 +99,8 @@ INSTANTIATE_TEST_SUITE_P(
     Terms, ColourTest,
     testing::Values(ColourCase{"tmux-256color", false},
                     ColourCase{"xterm-256color", false},
-                    ColourCase{"xterm", true}, ColourCase{"screen", true}),
+                    ColourCase{"xterm", true}, ColourCase{"screen", true},
+                    ColourCase{"linux", true}),
     [](const testing::TestParamInfo<ColourCase>& case_info) {
       std::string name = case_info.param.term;
       for (char& c : name) {
@@ -154,10 +156,11 @@ TEST_F(TerminalTest, KeysArriveAsDosCodes) {
 struct ExitCase {
   std::string name;
   std::string mode;
-  std::string ending;  // "Escape", "C-\\" or "SIGTERM"
+  std::string ending;  // a tmux key name, or "SIGTERM" or "SIGHUP"
   int exit_code;
   std::string last_text;  // on row 23
 };
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 
 class ExitTest : public TerminalTest,
                  public testing::WithParamInterface<ExitCase> {};
@@ -176,10 +179,10 @@ TEST_P(ExitTest, LeavesLastScreenAndSaneTerminal) {
   const auto session = StartDemo(exit.mode);
   session->SendKeys({"Up"});
   ASSERT_TRUE(session->WaitForText("Keys: 0 72;"));
-  if (exit.ending == "SIGTERM") {
+  if (exit.ending == "SIGTERM" || exit.ending == "SIGHUP") {
     const pid_t pid = DemoPid(*session);
     ASSERT_GT(pid, 0);
-    kill(pid, SIGTERM);
+    kill(pid, exit.ending == "SIGTERM" ? SIGTERM : SIGHUP);
   } else {
     session->SendKeys({exit.ending});
   }
@@ -197,14 +200,16 @@ TEST_P(ExitTest, LeavesLastScreenAndSaneTerminal) {
 
 INSTANTIATE_TEST_SUITE_P(
     Endings, ExitTest,
-    testing::Values(ExitCase{"NormalEnd", "end", "Escape", 0, "Bye."},
-                    ExitCase{"StopWithMessage", "stop", "Escape", 0,
-                             "Stopped."},
-                    ExitCase{"FatalIoStop", "fatal", "Escape", 101,
-                             "Runtime error 101 at "},
-                    ExitCase{"CtrlBreakKey", "end", "C-\\", 255, "^C"},
-                    ExitCase{"Sigterm", "end", "SIGTERM", 255, "^C"},
-                    ExitCase{"Crash", "crash", "Escape", 128 + SIGABRT, ""}),
+    testing::Values(
+        ExitCase{"NormalEnd", "end", "Escape", 0, "Bye."},
+        ExitCase{"StopWithMessage", "stop", "Escape", 0, "Stopped."},
+        ExitCase{"FatalIoStop", "fatal", "Escape", 101,
+                 "Runtime error 101 at "},
+        ExitCase{"CtrlBreakKey", "end", "C-\\", 255, "^C"},
+        ExitCase{"Sigterm", "end", "SIGTERM", 255, "^C"},
+        ExitCase{"Sighup", "end", "SIGHUP", 255, "^C"},
+        ExitCase{"Abort", "crash", "Escape", 128 + SIGABRT, ""},
+        ExitCase{"SegmentationFault", "segv", "Escape", 128 + SIGSEGV, ""}),
     [](const testing::TestParamInfo<ExitCase>& case_info) {
       return case_info.param.name;
     });
