@@ -67,7 +67,7 @@ void ChooseTargetArea(MoverState& state) {
 void ReportFileNotMoved(MoverState& state, const BatchLine& line,
                         dos::DosError error) {
   EntrySlot& slot = state.EntryTable[line.entry_number - 1];
-  slot.text = line.text;
+  slot.text = state.entry_texts.Store(line.text);
   slot.state = EntryState::kListed;
   console::Console& console = state.console;
   console.ClearScreen();
@@ -96,7 +96,8 @@ bool OverwriteExistingFile(MoverState& state, const BatchLine& line) {
   }
   // The " Moved" in its old place stays; the line comes back after all
   // other entries.
-  state.EntryTable.push_back({line.text, EntryState::kListed});
+  state.EntryTable.push_back(
+      {state.entry_texts.Store(line.text), EntryState::kListed});
   return false;
 }
 

@@ -72,7 +72,7 @@ bool UserUncatalogs(MoverState& state) {
 void ReplaceEntry(MoverState& state, std::uint32_t item,
                   std::string_view marker, EntryState entry_state) {
   EntrySlot& slot = state.EntryTable[item - 1];
-  slot.text = std::string(marker);
+  slot.text = marker;
   slot.state = entry_state;
 }
 
@@ -102,8 +102,7 @@ std::string EntryItemText(const MoverState& state, std::uint32_t item,
                           console::ItemPurpose purpose) {
   std::string text;
   if (item >= 1 && item <= state.EntryCount()) {
-    text = std::string_view(state.EntryTable[item - 1].text)
-               .substr(0, bbsdata::kMaxLineLength);
+    text = state.EntryTable[item - 1].text.substr(0, bbsdata::kMaxLineLength);
   }
   if (purpose == console::ItemPurpose::kDraw) {
     text.insert(text.begin(), kDrawSwitch);

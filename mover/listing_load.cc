@@ -28,16 +28,17 @@ namespace {
 void ReleaseEarlierListing(MoverState& state) {
   std::vector<std::string>().swap(state.HeaderLineTable);
   std::vector<EntrySlot>().swap(state.EntryTable);
+  state.entry_texts.Release();
 }
 
-// Stores one line in its table, each text in storage of its own sized to
-// it; false when the guard finds memory short.
+// Stores one line in its table; false when the guard finds memory short.
 bool StoreLine(MoverState& state, TextMemoryGuard& guard,
                std::string_view line) {
   if (bbsdata::IsListingEntry(line)) {
     if (!guard.RoomForAnotherEntry()) return false;
     guard.NoteStored(line.size());
-    state.EntryTable.push_back({std::string(line), EntryState::kListed});
+    state.EntryTable.push_back(
+        {state.entry_texts.Store(line), EntryState::kListed});
   } else {
     state.HeaderLineTable.emplace_back(
         line.substr(0, bbsdata::kHeaderLineLength));

@@ -11,6 +11,7 @@
 
 #include "console/console.h"
 #include "dos/dos_disk.h"
+#include "mover/entry_text_store.h"
 
 namespace mover {
 
@@ -35,8 +36,9 @@ struct AreaTableEntry {
 // by this, never by the text: a real entry may begin with a blank.
 enum class EntryState : std::uint8_t { kListed, kMoved, kUncataloged };
 
+// The text lies in the state's EntryTextStore, or is one of the markers.
 struct EntrySlot {
-  std::string text;
+  std::string_view text;
   EntryState state = EntryState::kListed;
 };
 
@@ -65,6 +67,7 @@ struct MoverState {
   std::vector<AreaTableEntry> AreaTable;
   std::vector<std::string> HeaderLineTable;
   std::vector<EntrySlot> EntryTable;
+  EntryTextStore entry_texts;
   std::vector<BatchLine> MoveBatch;
   std::string CurrentFileName;
 

@@ -6,9 +6,9 @@
 namespace mover {
 namespace {
 
-// Heap bookkeeping and the table cell that each stored text costs besides
-// its characters.
-constexpr std::size_t kStorageOverhead = 64;
+// The table cell that each stored text costs besides its characters, with
+// room for the table's growth.
+constexpr std::size_t kStorageOverhead = 48;
 
 }  // namespace
 
