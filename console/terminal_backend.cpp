@@ -62,6 +62,12 @@ const char* TermName() {
   return term != nullptr && *term != '\0' ? term : nullptr;
 }
 
+// The locale is chosen first: the glyphs are sent as UTF-8.
+TerminalCapabilities SetUpTerminal(int output_fd) {
+  SelectUtf8Locale();
+  return LoadTerminalCapabilities(TermName(), output_fd);
+}
+
 }  // namespace
 
 TerminalBackend::TerminalBackend()
@@ -70,8 +76,7 @@ TerminalBackend::TerminalBackend()
 TerminalBackend::TerminalBackend(int input_fd, int output_fd)
     : input_fd_(input_fd),
       output_fd_(output_fd),
-      painter_((SelectUtf8Locale(),
-                LoadTerminalCapabilities(TermName(), output_fd))),
+      painter_(SetUpTerminal(output_fd)),
       escape_delay_ms_(EscapeDelayMs()) {
   has_modes_ = tcgetattr(input_fd_, &saved_modes_) == 0;
   if (has_modes_) {
