@@ -106,6 +106,11 @@ dos::DosError ReadListingLine(dos::TextReader& reader, std::string* line) {
       reader.Consume(stop);
       return dos::DosError::kOk;
     }
+    // The LF that belongs to the line end is mostly in the same buffer.
+    if (stop + 1 < bytes.size()) {
+      reader.Consume(bytes[stop + 1] == kLf ? stop + 2 : stop + 1);
+      return dos::DosError::kOk;
+    }
     reader.Consume(stop + 1);
     return SkipLfAfterCr(reader);
   }

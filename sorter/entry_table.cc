@@ -98,10 +98,9 @@ EntrySlot StoreEntry(std::string_view text, std::pmr::memory_resource& arena) {
   return EntrySlot(block);
 }
 
-bool operator<(const EntrySlot& a, const EntrySlot& b) {
-  if (a.lead_ != b.lead_) return a.lead_ < b.lead_;
-  // The pivot meets its own text at least once in every partition.
-  if (a.block_ == b.block_) return false;
+// Reached when the leading bytes agree; a slot and the pivot copied from it
+// share their text, which the inline part has already told apart.
+bool EntrySlot::TextLess(const EntrySlot& a, const EntrySlot& b) {
   return EntryTextLess(a.text(), b.text());
 }
 

@@ -25,10 +25,16 @@ class EntrySlot {
     __builtin_prefetch(block_ + 64);
   }
 
-  // Byte order, unsigned, the shorter text first on a common prefix.
-  friend bool operator<(const EntrySlot& a, const EntrySlot& b);
+  // Byte order, unsigned, the shorter text first on a common prefix. Most
+  // comparisons end at the leading bytes, so that part is inline.
+  friend bool operator<(const EntrySlot& a, const EntrySlot& b) {
+    if (a.lead_ != b.lead_) return a.lead_ < b.lead_;
+    return a.block_ != b.block_ && TextLess(a, b);
+  }
 
  private:
+  static bool TextLess(const EntrySlot& a, const EntrySlot& b);
+
   // The first eight bytes in big-endian order, so that most comparisons are
   // decided without reaching the texts themselves.
   std::uint64_t lead_ = 0;
