@@ -255,8 +255,9 @@ KeyDecodeResult DecodeSequence(std::string_view pending, bool more_may_come) {
   std::size_t at = 2;
   if (introducer == "\x1b[" && pending.size() > at && pending[at] == '[') {
     // The Linux console's F1-F5: ESC [ [ and one letter.
-    if (pending.size() < 4)
+    if (pending.size() < 4) {
       return more_may_come ? NeedMore() : Ignored(pending.size());
+    }
     return TableKey(std::string(pending.substr(0, 4)), 4);
   }
   std::size_t parameters_end = 0;
