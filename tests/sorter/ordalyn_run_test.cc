@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -152,13 +154,23 @@ TEST_F(RunTest, CtrlBreakFinishesTheListingInProgress) {
   }
   WriteAreas(areas);
 
+  // The signal is sent once an area's sort has begun (its sffiles.tmp is
+  // there): a break noted while the area's line is being written stops the
+  // run before that area, which is right but proves nothing.
   bool sent = false;
   const ordalyn_test::RunResult result =
       Run([&](const std::string& output, pid_t pid) {
         const auto lines = std::count(output.begin(), output.end(), '\n');
-        if (!sent && lines >= 3) {
-          ::kill(pid, SIGINT);
-          sent = true;
+        if (sent || lines < 3) return;
+        const std::filesystem::path scratch =
+            tree_ / ("AREA" + std::to_string(lines - 1) + "/sffiles.tmp");
+        for (int wait = 0; wait < 2000 && !sent; ++wait) {
+          if (std::filesystem::exists(scratch)) {
+            ::kill(pid, SIGINT);
+            sent = true;
+          } else {
+            ::usleep(500);
+          }
         }
       });
   ASSERT_TRUE(sent);
@@ -170,9 +182,12 @@ TEST_F(RunTest, CtrlBreakFinishesTheListingInProgress) {
   for (int area = 0; area < kAreas; ++area) {
     const std::string dir = "AREA" + std::to_string(area);
     // Compared whole, so that a failure does not print megabytes.
-    EXPECT_TRUE(tree_.Read(dir + "/SFFILES.BBS") ==
-                (area < announced ? sorted[area] : before[area]))
-        << dir << " after " << result.output;
+    const std::string after = tree_.Read(dir + "/SFFILES.BBS");
+    EXPECT_TRUE(after == (area < announced ? sorted[area] : before[area]))
+        << dir << (after == before[area]   ? " kept its old bytes"
+                   : after == sorted[area] ? " was sorted"
+                                           : " is neither old nor sorted")
+        << " after " << result.output;
     EXPECT_EQ(tree_.Names(dir), std::set<std::string>{"SFFILES.BBS"});
   }
 }
