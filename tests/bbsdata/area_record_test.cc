@@ -99,6 +99,16 @@ TEST_F(AreaFileTest, HoldsNoRecordBelow256Bytes) {
   EXPECT_EQ(Visit(), std::vector<std::string>{});
 }
 
+TEST_F(AreaFileTest, ReachesRecordsPast32768) {
+  std::string bytes;
+  const std::string inactive =
+      AreaRecordBytes({.directory = "OFF", .inactive = 1});
+  for (int n = 0; n < 32768; ++n) bytes += inactive;
+  bytes += AreaRecordBytes({.directory = "LAST"});
+  tree_.Write("BBS/SFFAREA.DAT", bytes);
+  EXPECT_EQ(Visit(), (std::vector<std::string>{"LAST"}));
+}
+
 TEST_F(AreaFileTest, IsFoundWhateverItsCase) {
   tree_.Write("BBS/SfFArea.dat", AreaRecordBytes({.directory = "A"}));
   EXPECT_EQ(Visit(), (std::vector<std::string>{"A"}));
