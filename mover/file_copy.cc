@@ -1,8 +1,10 @@
 #include "mover/file_copy.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dos/fatal_stop.h"
@@ -13,6 +15,11 @@ namespace {
 
 constexpr std::size_t kCopyBlockSize = 10000;
 
+struct CopyPaths {
+  std::string source;
+  std::string target;
+};
+
 [[noreturn]] void StopForDiskWriteError(MoverState& state,
                                         dos::ReplacementFile& target,
                                         dos::DosFile& source) {
@@ -22,39 +29,108 @@ constexpr std::size_t kCopyBlockSize = 10000;
   dos::StopProgram(1);
 }
 
+// Every stop of the copy leaves the file in exactly one directory: before
+// the copy is in place the scratch file goes, after it the copy goes again,
+// and the source stays complete either way.
+[[noreturn]] void StopDiscarding(dos::ReplacementFile& target,
+                                 dos::DosError error) {
+  target.Discard();
+  dos::FatalIoStop(error);
+}
+
+[[noreturn]] void StopTakingCopyBack(MoverState& state,
+                                     const CopyPaths& paths,
+                                     dos::DosError error) {
+  static_cast<void>(state.disk.Erase(paths.target));
+  dos::FatalIoStop(error);
+}
+
+void CopyBlocks(MoverState& state, dos::DosFile& source,
+                dos::ReplacementFile& target) {
+  std::vector<std::byte> block(kCopyBlockSize);
+  for (;;) {
+    const dos::DosResult<std::size_t> read = source.ReadBlock(block);
+    if (!read.ok()) StopDiscarding(target, read.error());
+    if (read.value() == 0) return;
+    const dos::DosResult<std::size_t> written = target.WriteBlock(
+        std::span<const std::byte>(block.data(), read.value()));
+    if (written.error() == dos::DosError::kDiskWriteError ||
+        (written.ok() && written.value() < read.value())) {
+      StopForDiskWriteError(state, target, source);
+    }
+    if (!written.ok()) StopDiscarding(target, written.error());
+  }
+}
+
+// Whether two files hold the same bytes; false when either cannot be read.
+bool SameContent(MoverState& state, const std::string& a,
+                 const std::string& b) {
+  dos::DosResult<dos::TextReader> first = state.disk.OpenTextForReading(a);
+  dos::DosResult<dos::TextReader> second = state.disk.OpenTextForReading(b);
+  if (!first.ok() || !second.ok()) return false;
+  for (;;) {
+    dos::DosResult<std::string_view> x = first.value().Buffered();
+    dos::DosResult<std::string_view> y = second.value().Buffered();
+    if (!x.ok() || !y.ok()) return false;
+    if (x.value().empty() || y.value().empty()) {
+      return x.value().empty() && y.value().empty();
+    }
+    const std::size_t n = std::min(x.value().size(), y.value().size());
+    if (x.value().substr(0, n) != y.value().substr(0, n)) return false;
+    first.value().Consume(n);
+    second.value().Consume(n);
+  }
+}
+
+// A placing that failed may have failed after the copy took the target's
+// place (in flushing the directory). The target is taken back only when it
+// is no longer what it was and holds the source's bytes, so a file that
+// someone else put there meanwhile is never touched, and nothing is lost:
+// the source is complete.
+void TakeBackCopyIfPlaced(MoverState& state, const CopyPaths& paths,
+                          const dos::DosResult<dos::FileIdentity>& before) {
+  const dos::DosResult<dos::FileIdentity> after =
+      state.disk.Identify(paths.target);
+  const bool changed =
+      after.ok() && (!before.ok() || after.value() != before.value());
+  if (changed && SameContent(state, paths.source, paths.target)) {
+    static_cast<void>(state.disk.Erase(paths.target));
+  }
+}
+
 }  // namespace
 
 void CopyFileThenDelete(MoverState& state, dos::PlaceMode mode) {
   const std::string name = FileNameOf(state.CurrentFileName);
-  const std::string source_path = state.SourcePath + name;
-  const std::string target_path =
-      std::string(state.AreaPathOf(state.ChosenArea)) + name;
+  const CopyPaths paths{state.SourcePath + name,
+                        std::string(state.AreaPathOf(state.ChosenArea)) + name};
 
-  dos::DosFile source = dos::CheckIo(state.disk.OpenReadWrite(source_path));
+  dos::DosFile source = dos::CheckIo(state.disk.OpenReadWrite(paths.source));
   dos::ReplacementFile target =
-      dos::CheckIo(state.disk.BeginReplacement(target_path));
-
-  std::vector<std::byte> block(kCopyBlockSize);
-  for (;;) {
-    const std::size_t read = dos::CheckIo(source.ReadBlock(block));
-    if (read == 0) break;
-    const dos::DosResult<std::size_t> written =
-        target.WriteBlock(std::span<const std::byte>(block.data(), read));
-    if (written.error() == dos::DosError::kDiskWriteError ||
-        (written.ok() && written.value() < read)) {
-      StopForDiskWriteError(state, target, source);
-    }
-    dos::CheckIo(written.error());
+      dos::CheckIo(state.disk.BeginReplacement(paths.target));
+  CopyBlocks(state, source, target);
+  if (const dos::DosError closed = source.Close();
+      closed != dos::DosError::kOk) {
+    StopDiscarding(target, closed);
   }
+
+  const dos::DosResult<dos::FileIdentity> before =
+      state.disk.Identify(paths.target);
   // The data reaches the disk only when the scratch file is flushed: a disk
   // that fills then is the same disk write error.
   const dos::DosError placed = target.Place(mode);
-  if (placed == dos::DosError::kDiskWriteError) {
-    StopForDiskWriteError(state, target, source);
+  if (placed != dos::DosError::kOk) {
+    TakeBackCopyIfPlaced(state, paths, before);
+    if (placed == dos::DosError::kDiskWriteError) {
+      state.console.WriteLine("+ Disk write error");
+      dos::StopProgram(1);
+    }
+    dos::FatalIoStop(placed);
   }
-  dos::CheckIo(placed);
-  dos::CheckIo(source.Close());
-  dos::CheckIo(state.disk.Erase(source_path));
+  if (const dos::DosError erased = state.disk.Erase(paths.source);
+      erased != dos::DosError::kOk) {
+    StopTakingCopyBack(state, paths, erased);
+  }
 }
 
 }  // namespace mover
