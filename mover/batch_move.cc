@@ -127,11 +127,20 @@ bool MoveFile(MoverState& state, const BatchLine& line) {
 }
 
 // Each file is moved before its line is appended, so the target listing
-// never claims a file that did not arrive.
+// never claims a file that did not arrive. When the line cannot be
+// appended, the file goes back where the source listing, which a stop
+// leaves as it was, still lists it (a rename back; a copy stays).
 void MoveBatchLine(MoverState& state, bbsdata::ListingAppender& listing,
                    const BatchLine& line) {
   state.CurrentFileName = std::string(bbsdata::EntryFileName(line.text));
-  if (MoveFile(state, line)) dos::CheckIo(listing.AppendLine(line.text));
+  if (!MoveFile(state, line)) return;
+  if (const dos::DosError appended = listing.AppendLine(line.text);
+      appended != dos::DosError::kOk) {
+    const std::string name = FileNameOf(state.CurrentFileName);
+    static_cast<void>(
+        state.disk.Rename(TargetPath(state) + name, state.SourcePath + name));
+    dos::FatalIoStop(appended);
+  }
 }
 
 }  // namespace
