@@ -13,7 +13,13 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/../.." && pwd)"
 build="${1:-$root/build}"
 repetitions="${2:-5}"
-work="${3:-$(mktemp -d /tmp/ordalyn-bench-XXXXXX)}"
+if [[ -n "${3:-}" ]]; then
+  work="$3"
+  mkdir -p "$work"
+else
+  work="$(mktemp -d /tmp/ordalyn-bench-XXXXXX)"
+  trap 'rm -rf "$work"' EXIT
+fi
 entries="${ENTRIES:-1000000}"
 
 cmake --build "$build" --target ordalyn make_bench_listing >/dev/null
