@@ -24,33 +24,34 @@ const std::string kBig = EntryLine("BIG.BIN", " three blocks and a bit");
 const std::string kPkzip = EntryLine("PKZIP.EXE", " 02-01-93  Archiver");
 const std::string kArj = EntryLine("ARJ.EXE", " 03-01-93  Another archiver");
 
-std::string Repeat(std::string_view key, int n) {
-  std::string keys;
-  for (int i = 0; i < n; ++i) keys += key;
-  return keys;
-}
-
-std::string PickItem(int n) {
-  return Repeat(Keys::Down, n - 1) + std::string(Keys::Enter);
-}
-
-std::string MarkItems(std::initializer_list<int> items) {
-  std::string keys;
+void Mark(std::vector<std::string>& keys, std::initializer_list<int> items) {
   int at = 1;
   for (int item : items) {
-    keys += Repeat(Keys::Down, item - at);
-    keys += Keys::Space;
-    at = item;
+    for (; at < item; ++at) keys.push_back("Down");
+    keys.push_back("Space");
   }
-  return keys + std::string(Keys::Enter);
+  keys.push_back("Enter");
 }
 
-// Start; source Games; DOOM and QUAKE to Utilities (a rename); keep working;
-// KEEN, EMPTY and BIG to Uploads on the other file system (block copies);
-// leave the area; no new area.
-std::string SessionKeys() {
-  return KeyScript({Keys::Enter}) + PickItem(1) + MarkItems({1, 2}) +
-         PickItem(2) + "y" + MarkItems({3, 4, 5}) + PickItem(3) + "n" + "n";
+void Pick(std::vector<std::string>& keys, int item) {
+  for (int i = 1; i < item; ++i) keys.push_back("Down");
+  keys.push_back("Enter");
+}
+
+std::string ScriptedKeys(const std::vector<std::string>& keys) {
+  std::string script;
+  for (const std::string& key : keys) {
+    if (key == "Enter") {
+      script += Keys::Enter;
+    } else if (key == "Down") {
+      script += Keys::Down;
+    } else if (key == "Space") {
+      script += Keys::Space;
+    } else {
+      script += key;
+    }
+  }
+  return script;
 }
 
 std::string FileNameOfEntry(std::string_view entry) {
@@ -123,9 +124,15 @@ std::optional<std::vector<std::string>> RewrittenEntries(
 }  // namespace
 
 MoverSession::MoverSession(const std::string& disk_parent,
-                           const std::string& shm_parent)
-    : disk_(disk_parent), shm_(shm_parent) {
+                           const std::string& shm_parent, MoverLayout layout)
+    : disk_(disk_parent), shm_(shm_parent), layout_(layout) {
   Reset();
+}
+
+std::string MoverSession::MainDirectory() const { return disk_.path() + "/c/SF"; }
+
+std::vector<std::pair<std::string, std::string>> MoverSession::Drives() const {
+  return {{"DOS_DRIVE_C", disk_.path() + "/c"}, {"DOS_DRIVE_D", shm_.path()}};
 }
 
 std::string MoverSession::HostPathOfKey(const std::string& key) const {
@@ -163,11 +170,23 @@ void MoverSession::Reset() {
     RemoveTree(root->path());
     MakeDirectories(root->path());
   }
+  keys_.clear();
   areas_.clear();
   original_files_.clear();
   original_entry_of_.clear();
+  expected_area_of_.clear();
+  expected_listings_.clear();
+  WriteConfiguration();
+  if (layout_ == MoverLayout::kSample) {
+    WriteSampleLayout();
+  } else {
+    WriteLargeLayout();
+  }
+  pristine_ = Snapshot();
+}
 
-  const std::string main = disk_.path() + "/c/SF";
+void MoverSession::WriteConfiguration() {
+  const std::string main = MainDirectory();
   MakeDirectories(main + "/CONFIG");
   WriteFile(main + "/SFFAREA.DAT",
             AreaFileBytes({{"Games", "C:\\FILES\\GAMES\\"},
@@ -182,7 +201,12 @@ void MoverSession::Reset() {
   system[92] = 5;
   system.replace(93, 5, "Sysop");
   WriteFile(main + "/CONFIG/SFSYSTEM.DAT", system);
+}
 
+// Start; source Games; DOOM and QUAKE to Utilities (a rename); keep working;
+// KEEN, EMPTY and BIG to Uploads on the other file system (block copies);
+// leave the area; no new area.
+void MoverSession::WriteSampleLayout() {
   WriteArea("disk/c/FILES/GAMES", "SFFILES.BBS",
             JoinLines({"Games of the month", kDoom, kQuake, "-- more --",
                        kKeen, kEmpty, kBig}),
@@ -192,7 +216,52 @@ void MoverSession::Reset() {
             JoinLines({"Utilities", kPkzip}), {{"PKZIP.EXE", 400}});
   WriteArea("shm/UPLOADS", "SFFILES.BBS", "Uploads\r\n" + kArj,
             {{"ARJ.EXE", 500}});
-  pristine_ = Snapshot();
+  keys_.push_back("Enter");
+  Pick(keys_, 1);
+  Mark(keys_, {1, 2});
+  Pick(keys_, 2);
+  keys_.push_back("y");
+  Mark(keys_, {3, 4, 5});
+  Pick(keys_, 3);
+  keys_.insert(keys_.end(), {"n", "n"});
+  expected_area_of_ = {{"DOOM.ZIP", 1}, {"QUAKE.ZIP", 1}, {"KEEN.ZIP", 2},
+                       {"EMPTY.DAT", 2}, {"BIG.BIN", 2},  {"PKZIP.EXE", 1},
+                       {"ARJ.EXE", 2}};
+  expected_listings_ = {
+      JoinLines({"Games of the month", "-- more --"}),
+      JoinLines({"Utilities", kPkzip, kDoom, kQuake}),
+      "Uploads\r\n" + kArj + "\r\n" + JoinLines({kKeen, kEmpty, kBig})};
+}
+
+// Fifty files of a megabyte from Games to Uploads, across file systems.
+void MoverSession::WriteLargeLayout() {
+  constexpr int kFiles = 50;
+  std::vector<std::string> entries;
+  std::map<std::string, std::size_t> sizes;
+  for (int i = 0; i < kFiles; ++i) {
+    const std::string name = "LARGE" + std::to_string(100 + i) + ".BIN";
+    entries.push_back(EntryLine(name, " a megabyte"));
+    sizes[name] = (1 << 20) + static_cast<std::size_t>(i);
+    expected_area_of_[name] = 2;
+  }
+  std::vector<std::string> lines = {"Large files"};
+  lines.insert(lines.end(), entries.begin(), entries.end());
+  WriteArea("disk/c/FILES/GAMES", "SFFILES.BBS", JoinLines(lines), sizes);
+  WriteArea("disk/c/FILES/UTILS", "sffiles.bbs", JoinLines({"Utilities"}), {});
+  WriteArea("shm/UPLOADS", "SFFILES.BBS", JoinLines({"Uploads"}), {});
+  keys_.push_back("Enter");
+  Pick(keys_, 1);
+  for (int i = 0; i < kFiles; ++i) {
+    if (i > 0) keys_.push_back("Down");
+    keys_.push_back("Space");
+  }
+  keys_.push_back("Enter");
+  Pick(keys_, 3);
+  keys_.insert(keys_.end(), {"n", "n"});
+  std::vector<std::string> uploads = {"Uploads"};
+  uploads.insert(uploads.end(), entries.begin(), entries.end());
+  expected_listings_ = {JoinLines({"Large files"}), JoinLines({"Utilities"}),
+                        JoinLines(uploads)};
 }
 
 std::vector<std::string> MoverSession::Roots() const {
@@ -216,11 +285,9 @@ MoverEnd MoverSession::Run(
     std::chrono::milliseconds limit) const {
   const std::string keys = work_.Join("keys");
   const std::string transcript_path = work_.Join("transcript");
-  WriteFile(keys, SessionKeys());
+  WriteFile(keys, ScriptedKeys(keys_));
   std::filesystem::remove(transcript_path);
-  ProgramSpec spec{binary, {keys, transcript_path}, disk_.path() + "/c/SF",
-                   {{"DOS_DRIVE_C", disk_.path() + "/c"},
-                    {"DOS_DRIVE_D", shm_.path()}},
+  ProgramSpec spec{binary, {keys, transcript_path}, MainDirectory(), Drives(),
                    limit};
   spec.environment.insert(spec.environment.end(), extra.begin(), extra.end());
   MoverEnd end;
@@ -247,6 +314,11 @@ std::vector<std::string> MoverSession::Check(
     return std::any_of(end.screen_rows.begin(), end.screen_rows.end(),
                        [&](const std::string& row) { return row == text; });
   };
+  // "^C" stands at the cursor, after whatever its row held.
+  auto screen_ends_with_break = [&] {
+    return std::any_of(end.screen_rows.begin(), end.screen_rows.end(),
+                       [](const std::string& row) { return row.ends_with("^C"); });
+  };
   std::optional<int> stop_number;
   for (const std::string& row : end.screen_rows) {
     if (auto number = RuntimeErrorNumberInRow(row)) stop_number = number;
@@ -267,7 +339,7 @@ std::vector<std::string> MoverSession::Check(
       if (!fault && !interrupted) problems.push_back("the script ran out of keys");
       break;
     case 255:
-      if (!interrupted || !screen_has("^C")) {
+      if (!interrupted || !screen_ends_with_break()) {
         problems.push_back("exit 255 without Ctrl-Break");
       }
       break;
@@ -367,25 +439,16 @@ std::vector<std::string> MoverSession::Check(
 
 std::vector<std::string> MoverSession::CheckComplete(
     const TreeSnapshot& after) const {
-  const std::map<std::string, std::string> expected_listings = {
-      {areas_[0].listing, JoinLines({"Games of the month", "-- more --"})},
-      {areas_[1].listing, JoinLines({"Utilities", kPkzip, kDoom, kQuake})},
-      {areas_[2].listing, "Uploads\r\n" + kArj + "\r\n" +
-                              JoinLines({kKeen, kEmpty, kBig})}};
-  const std::map<std::string, std::string> expected_place = {
-      {"DOOM.ZIP", areas_[1].directory}, {"QUAKE.ZIP", areas_[1].directory},
-      {"KEEN.ZIP", areas_[2].directory}, {"EMPTY.DAT", areas_[2].directory},
-      {"BIG.BIN", areas_[2].directory},  {"PKZIP.EXE", areas_[1].directory},
-      {"ARJ.EXE", areas_[2].directory}};
   std::vector<std::string> problems;
-  for (const auto& [key, bytes] : expected_listings) {
-    if (!after.contains(key) || after.at(key).content != bytes) {
+  for (std::size_t i = 0; i < areas_.size(); ++i) {
+    const std::string& key = areas_[i].listing;
+    if (!after.contains(key) || after.at(key).content != expected_listings_[i]) {
       problems.push_back(key + " is not as the whole session leaves it");
     }
   }
-  for (const auto& [name, directory] : expected_place) {
-    if (!after.contains(directory + "/" + name)) {
-      problems.push_back(name + " did not reach " + directory);
+  for (const auto& [name, area] : expected_area_of_) {
+    if (!after.contains(areas_[area].directory + "/" + name)) {
+      problems.push_back(name + " did not reach " + areas_[area].directory);
     }
   }
   return problems;

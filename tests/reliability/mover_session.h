@@ -33,11 +33,21 @@ struct MoverEnd {
   std::size_t keys_left = 0;
 };
 
+// The trees and sessions the runs use.
+enum class MoverLayout {
+  // Three areas; two files renamed within /tmp, then three (empty, one
+  // block, three blocks and a bit) copied to /dev/shm.
+  kSample,
+  // Fifty files of a megabyte copied to /dev/shm in one batch.
+  kManyLargeFiles,
+};
+
 class MoverSession {
  public:
   // disk_parent and shm_parent: where the two roots are made, on two file
   // systems.
-  MoverSession(const std::string& disk_parent, const std::string& shm_parent);
+  MoverSession(const std::string& disk_parent, const std::string& shm_parent,
+               MoverLayout layout = MoverLayout::kSample);
 
   // Writes the pristine tree again (the roots are emptied first).
   void Reset();
@@ -50,6 +60,13 @@ class MoverSession {
   MoverEnd Run(const std::string& binary,
                const std::vector<std::pair<std::string, std::string>>& extra,
                std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+
+  // The session's keys: "Enter", "Down", "Space" or a letter each, as tmux
+  // names them.
+  const std::vector<std::string>& keys() const { return keys_; }
+  // Where the program starts, and the drives it needs.
+  std::string MainDirectory() const;
+  std::vector<std::pair<std::string, std::string>> Drives() const;
 
   // Every broken invariant after a run, in words.
   std::vector<std::string> Check(const TreeSnapshot& after, const MoverEnd& end,
@@ -66,11 +83,19 @@ class MoverSession {
                  const std::string& listing_bytes,
                  const std::map<std::string, std::size_t>& file_sizes);
   std::string HostPathOfKey(const std::string& key) const;
+  void WriteConfiguration();
+  void WriteSampleLayout();
+  void WriteLargeLayout();
 
   ScratchDir disk_;
   ScratchDir shm_;
   ScratchDir work_;  // keys and transcript, outside the fault scope
+  MoverLayout layout_;
+  std::vector<std::string> keys_;
   std::vector<MoverArea> areas_;
+  // What the whole session leaves: each file's area, each area's listing.
+  std::map<std::string, std::size_t> expected_area_of_;
+  std::vector<std::string> expected_listings_;
   std::map<std::string, std::string> original_files_;  // name -> content
   std::map<std::string, std::string> original_entry_of_;  // name -> line
   TreeSnapshot pristine_;
