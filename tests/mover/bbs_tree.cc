@@ -50,12 +50,13 @@ std::string EntryLine(std::string_view file_name, std::string_view rest) {
   return line + "," + std::string(rest);
 }
 
-BbsTree::BbsTree()
+BbsTree::BbsTree(std::string main_directory)
     : root_(MakeScratchDirectory("/tmp")),
-      scratch_(MakeScratchDirectory("/tmp")) {
+      scratch_(MakeScratchDirectory("/tmp")),
+      main_("C:\\" + main_directory) {
   drives_.emplace_back('C', root_);
-  fs::create_directories(root_ + "/SF/CONFIG");
-  WriteNodeFile("C:\\SF\\CONFIG\\");
+  fs::create_directories(HostPath(main_ + "\\CONFIG"));
+  WriteNodeFile(main_ + "\\CONFIG\\");
   WriteSystemFile("Sysop Tester");
 }
 
@@ -96,19 +97,19 @@ void BbsTree::WriteAreaFile(const std::vector<AreaSpec>& areas) {
 }
 
 void BbsTree::WriteRawAreaFile(const std::string& bytes) {
-  WriteFile("C:\\SF\\SFFAREA.DAT", bytes);
+  WriteFile(main_ + "\\SFFAREA.DAT", bytes);
 }
 
 void BbsTree::WriteNodeFile(std::string_view system_directory) {
   std::string record(256, '\0');
   PutCounted(record, 18, system_directory);
-  WriteFile("C:\\SF\\SFNODE.DAT", record);
+  WriteFile(main_ + "\\SFNODE.DAT", record);
 }
 
 void BbsTree::WriteSystemFile(std::string_view greeting_name) {
   std::string record(256, '\0');
   PutCounted(record, 92, greeting_name);
-  WriteFile("C:\\SF\\CONFIG\\SFSYSTEM.DAT", record);
+  WriteFile(main_ + "\\CONFIG\\SFSYSTEM.DAT", record);
 }
 
 void BbsTree::WriteFile(std::string_view dos_path,
@@ -148,7 +149,7 @@ RunResult BbsTree::Run(std::string_view keys,
     key_file.write(keys.data(), static_cast<std::streamsize>(keys.size()));
   }
   std::remove(transcript_path.c_str());
-  const std::string main_directory = root_ + "/SF";
+  const std::string main_directory = HostPath(main_);
 
   const pid_t child = fork();
   if (child == 0) {

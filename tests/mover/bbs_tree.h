@@ -33,8 +33,9 @@ struct RunResult {
 
 class BbsTree {
  public:
-  // Drive C: under /tmp, the main directory C:\SF.
-  BbsTree();
+  // Drive C: under /tmp, the main directory C:\<main_directory> (with its
+  // SFNODE.DAT, and SFSYSTEM.DAT in its CONFIG folder).
+  explicit BbsTree(std::string main_directory = "SF");
   ~BbsTree();
   BbsTree(const BbsTree&) = delete;
   BbsTree& operator=(const BbsTree&) = delete;
@@ -59,7 +60,7 @@ class BbsTree {
   // Names in a host directory, sorted (to find scratch files left behind).
   std::vector<std::string> Names(std::string_view dos_directory) const;
 
-  // Runs the scripted mover in C:\SF with these keys.
+  // Runs the scripted mover in the main directory with these keys.
   RunResult Run(std::string_view keys, const RunOptions& options = {}) const;
 
   const std::string& root() const { return root_; }
@@ -67,6 +68,7 @@ class BbsTree {
  private:
   std::string root_;     // host root of C:
   std::string scratch_;  // keys and transcripts, outside every drive
+  std::string main_;     // DOS path of the main directory
   std::vector<std::pair<char, std::string>> drives_;
 };
 

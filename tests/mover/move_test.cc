@@ -128,6 +128,9 @@ TEST_F(TwoAreas, ScreensOfAMove) {
 class TwoAreasAcrossFileSystems : public TwoAreas {
  protected:
   void SetUp() override {
+    if (!std::filesystem::is_directory("/dev/shm")) {
+      GTEST_SKIP() << "no /dev/shm for a second file system";
+    }
     tree_.AddDrive('E', "/dev/shm");
     utilities_ = "E:\\UTILS\\";
     Build("E:\\UTILS");

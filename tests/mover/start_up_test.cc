@@ -109,6 +109,21 @@ INSTANTIATE_TEST_SUITE_P(
             12}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// The greeting changes to the system directory and back, to the whole start
+// directory however long its path.
+TEST(StartUpDirectory, LongStartDirectoryIsFoundAgain) {
+  const std::string main_directory =
+      "SPITFIRE\\NODES\\NODE0001\\A-RATHER-LONG-DIRECTORY-NAME";
+  BbsTree tree(main_directory);
+  ASSERT_GT(main_directory.size(), 40u);
+  tree.WriteAreaFile({{"Games", "C:\\GAMES"}});
+  const RunResult run = tree.Run(KeyScript({Keys::Enter, Keys::Escape}));
+  EXPECT_EQ(run.exit_code, 0);
+  // The area list came up: SFFAREA.DAT was found in the start directory.
+  ASSERT_EQ(run.transcript.key_screens.size(), 2u);
+  EXPECT_EQ(run.transcript.key_screens[1].Text(10, 2, 5), "Games");
+}
+
 TEST_F(StartUp, MissingAreaFileIsReportedOnRowTwelve) {
   std::remove(tree_.HostPath("C:\\SF\\SFFAREA.DAT").c_str());
   const RunResult run = tree_.Run(KeyScript({Keys::Enter}));
