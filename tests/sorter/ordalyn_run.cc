@@ -1,6 +1,7 @@
 #include "tests/sorter/ordalyn_run.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,7 +13,8 @@ namespace ordalyn_test {
 
 RunResult RunOrdalyn(const std::filesystem::path& cwd,
                      const std::filesystem::path& drive_c,
-                     const OutputWatch& watch) {
+                     const OutputWatch& watch,
+                     std::size_t address_space_bytes) {
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   const pid_t pid = ::fork();
@@ -23,6 +25,10 @@ RunResult RunOrdalyn(const std::filesystem::path& cwd,
     ::dup2(null_fd, STDIN_FILENO);
     if (::chdir(cwd.c_str()) != 0) ::_exit(126);
     ::setenv("DOS_DRIVE_C", drive_c.c_str(), 1);
+    if (address_space_bytes != 0) {
+      const rlimit limit{address_space_bytes, address_space_bytes};
+      if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
+    }
     ::execl(ORDALYN_BINARY, "ordalyn", static_cast<char*>(nullptr));
     ::_exit(127);
   }

@@ -19,9 +19,11 @@ struct RunResult {
 using OutputWatch = std::function<void(const std::string& output, pid_t pid)>;
 
 // Runs ordalyn with cwd as current directory and DOS_DRIVE_C=drive_c, its
-// standard output a pipe (no terminal).
+// standard output a pipe (no terminal); address_space_bytes, when not 0,
+// limits the memory it can obtain.
 RunResult RunOrdalyn(const std::filesystem::path& cwd,
                      const std::filesystem::path& drive_c,
-                     const OutputWatch& watch = nullptr);
+                     const OutputWatch& watch = nullptr,
+                     std::size_t address_space_bytes = 0);
 
 }  // namespace ordalyn_test

@@ -124,6 +124,35 @@ TEST_F(RunTest, DirectoriesAndListingsAreFoundWhateverTheirCase) {
   EXPECT_EQ(tree_.Names("Misc"), std::set<std::string>{"sffiles.bbs"});
 }
 
+// The real program under a memory limit: the big listing is named and left
+// as it was, the next one is sorted with the memory given back.
+TEST_F(RunTest, AListingThatDoesNotFitIsLeftAndTheRunGoesOn) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves more address space than the limit";
+#endif
+  WriteAreas({{.directory = "C:\\BIG"}, {.directory = "C:\\SMALL"}});
+  std::string big;
+  for (int n = 0; n < 500'000; ++n) {
+    std::string name = "BIG" + std::to_string(n % 977) + ".ZIP";
+    name.resize(17, ' ');
+    big += name + ",  1 12-01-94 A file that takes room in memory\r\n";
+  }
+  tree_.Write("BIG/SFFILES.BBS", big);
+  tree_.Write("SMALL/SFFILES.BBS", kUnsorted);
+  const ordalyn_test::RunResult result =
+      ordalyn_test::RunOrdalyn(tree_ / "BBS", tree_.root(), nullptr,
+                               24 * 1024 * 1024);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(result.output,
+            std::string(kWorking) + "C:\\BIG\\\n" +
+                " Not enough memory to sort Sffiles.BBS in this dir: "
+                "C:\\BIG\\\n" +
+                std::string(kWorking) + "C:\\SMALL\\\n");
+  EXPECT_TRUE(tree_.Read("BIG/SFFILES.BBS") == big);
+  EXPECT_EQ(tree_.Names("BIG"), std::set<std::string>{"SFFILES.BBS"});
+  EXPECT_EQ(tree_.Read("SMALL/SFFILES.BBS"), kSorted);
+}
+
 // Ctrl-Break while many big listings are sorted: the listing being worked on
 // is finished, the run ends at the next screen line, and every listing is
 // either its old bytes or completely sorted.
