@@ -74,6 +74,22 @@ std::string AreaFileBytes(const std::vector<AreaSpec>& areas) {
   return bytes;
 }
 
+void WriteGreetingFiles(const std::string& main_directory,
+                        const std::string& system_directory,
+                        const std::string& host_system_directory) {
+  MakeDirectories(main_directory);
+  std::string node(256, '\0');
+  node[18] = static_cast<char>(system_directory.size());
+  node.replace(19, system_directory.size(), system_directory);
+  WriteFile(main_directory + "/SFNODE.DAT", node);
+  std::string system(256, '\0');
+  const std::string name = "Sysop";
+  system[92] = static_cast<char>(name.size());
+  system.replace(93, name.size(), name);
+  MakeDirectories(host_system_directory);
+  WriteFile(host_system_directory + "/SFSYSTEM.DAT", system);
+}
+
 std::string EntryLine(std::string_view file_name,
                       std::string_view description) {
   std::string line(file_name);

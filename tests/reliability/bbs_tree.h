@@ -40,6 +40,13 @@ struct AreaSpec {
 // The bytes of an SFFAREA.DAT holding these records.
 std::string AreaFileBytes(const std::vector<AreaSpec>& areas);
 
+// SFNODE.DAT in main_directory naming system_directory (a DOS path with
+// its backslash), and SFSYSTEM.DAT with a greeting name in the host
+// directory that path stands for.
+void WriteGreetingFiles(const std::string& main_directory,
+                        const std::string& system_directory,
+                        const std::string& host_system_directory);
+
 // A listing entry for a file: its name padded to 14 characters, then the
 // size field, so that the first comma is the 18th character.
 std::string EntryLine(std::string_view file_name, std::string_view description);

@@ -187,20 +187,11 @@ void MoverSession::Reset() {
 
 void MoverSession::WriteConfiguration() {
   const std::string main = MainDirectory();
-  MakeDirectories(main + "/CONFIG");
+  WriteGreetingFiles(main, "C:\\SF\\CONFIG\\", main + "/CONFIG");
   WriteFile(main + "/SFFAREA.DAT",
             AreaFileBytes({{"Games", "C:\\FILES\\GAMES\\"},
                            {"Utilities", "C:\\FILES\\UTILS"},
                            {"Uploads", "D:\\UPLOADS\\"}}));
-  std::string node(256, '\0');
-  const std::string system_directory = "C:\\SF\\CONFIG\\";
-  node[18] = static_cast<char>(system_directory.size());
-  node.replace(19, system_directory.size(), system_directory);
-  WriteFile(main + "/SFNODE.DAT", node);
-  std::string system(256, '\0');
-  system[92] = 5;
-  system.replace(93, 5, "Sysop");
-  WriteFile(main + "/CONFIG/SFSYSTEM.DAT", system);
 }
 
 // Start; source Games; DOOM and QUAKE to Utilities (a rename); keep working;
@@ -283,15 +274,24 @@ MoverEnd MoverSession::Run(
     const std::string& binary,
     const std::vector<std::pair<std::string, std::string>>& extra,
     std::chrono::milliseconds limit) const {
-  const std::string keys = work_.Join("keys");
-  const std::string transcript_path = work_.Join("transcript");
-  WriteFile(keys, ScriptedKeys(keys_));
+  auto environment = Drives();
+  environment.insert(environment.end(), extra.begin(), extra.end());
+  return RunScriptedMover(binary, MainDirectory(), environment, keys_,
+                          work_.path(), limit);
+}
+
+MoverEnd RunScriptedMover(
+    const std::string& binary, const std::string& main_directory,
+    const std::vector<std::pair<std::string, std::string>>& environment,
+    const std::vector<std::string>& keys, const std::string& work_directory,
+    std::chrono::milliseconds limit) {
+  const std::string key_path = work_directory + "/keys";
+  const std::string transcript_path = work_directory + "/transcript";
+  WriteFile(key_path, ScriptedKeys(keys));
   std::filesystem::remove(transcript_path);
-  ProgramSpec spec{binary, {keys, transcript_path}, MainDirectory(), Drives(),
-                   limit};
-  spec.environment.insert(spec.environment.end(), extra.begin(), extra.end());
   MoverEnd end;
-  end.result = RunProgram(spec);
+  end.result = RunProgram({binary, {key_path, transcript_path}, main_directory,
+                           environment, limit});
   mover_test::Transcript transcript;
   end.transcript_read = mover_test::ReadTranscript(transcript_path, &transcript);
   if (end.transcript_read) {

@@ -101,6 +101,14 @@ class MoverSession {
   TreeSnapshot pristine_;
 };
 
+// Runs the scripted mover in main_directory with keys (as MoverSession's
+// keys name them); the key file and transcript go to work_directory.
+MoverEnd RunScriptedMover(
+    const std::string& binary, const std::string& main_directory,
+    const std::vector<std::pair<std::string, std::string>>& environment,
+    const std::vector<std::string>& keys, const std::string& work_directory,
+    std::chrono::milliseconds limit = std::chrono::seconds(20));
+
 // "complete", "exit 161", "disk write error", "script cut short"...
 std::string MoverOutcome(const MoverEnd& end);
 
