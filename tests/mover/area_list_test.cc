@@ -98,5 +98,49 @@ TEST_F(Session, CtrlBreakEndsWithoutWritingBack) {
   EXPECT_NE(screen.find("^C"), std::string::npos);
 }
 
+struct TargetListingCase {
+  const char* name;
+  std::string before;
+  std::string after;
+};
+
+class TargetListingTail
+    : public Session,
+      public ::testing::WithParamInterface<TargetListingCase> {};
+
+TEST_P(TargetListingTail, AppendedLineStandsOnALineOfItsOwn) {
+  tree_.WriteFile("C:\\UTILS\\SFFILES.BBS", GetParam().before);
+  const RunResult run = tree_.Run(KeyScript({Keys::Enter}) + PickItem(1) +
+                                  MarkItems({1}) + PickItem(2) + "n" + "n");
+  ASSERT_EQ(run.exit_code, 0);
+  EXPECT_EQ(tree_.ReadFile("C:\\UTILS\\SFFILES.BBS"), GetParam().after);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tails, TargetListingTail,
+    ::testing::Values(
+        TargetListingCase{"LineEnd", "Utilities\r\n", Lines({"Utilities", kDoom})},
+        TargetListingCase{"NoLineEnd", "Utilities", Lines({"Utilities", kDoom})},
+        TargetListingCase{"EndOfTextMark", "Utilities\r\n\x1a",
+                          Lines({"Utilities", kDoom})},
+        TargetListingCase{"Empty", "", Lines({kDoom})}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// An entry whose name reaches out of the area's directory names no file of
+// the area: it is treated as missing, and nothing outside moves.
+TEST_F(Session, EntryNamingAFileOutsideTheAreaIsNotMoved) {
+  const std::string escape = EntryLine("..\\UTILS\\X.ZIP", " not a file here");
+  tree_.WriteFile("C:\\GAMES\\SFFILES.BBS", Lines({"Games", escape}));
+  tree_.WriteFile("C:\\UTILS\\X.ZIP", "x");
+  const RunResult run = tree_.Run(KeyScript({Keys::Enter}) + PickItem(1) +
+                                  MarkItems({1}) + "n" + "n" + "n");
+  ASSERT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.transcript.key_screens[4].Text(1, 1, 24),
+            "..\\UTILS\\X.ZIP was not f");
+  EXPECT_EQ(tree_.ReadFile("C:\\UTILS\\X.ZIP"), "x");
+  EXPECT_EQ(tree_.ReadFile("C:\\UTILS\\SFFILES.BBS"), "Utilities\r\n");
+  EXPECT_EQ(tree_.ReadFile("C:\\GAMES\\SFFILES.BBS"), Lines({"Games", escape}));
+}
+
 }  // namespace
 }  // namespace mover_test
