@@ -30,7 +30,7 @@ void PutCounted(std::string& record, std::size_t offset, std::string_view text) 
 
 }  // namespace
 
-std::string AreaRecordBytes(const AreaSpec& area) {
+std::string AreaRecordBytes(const AreaSetup& area) {
   std::string record(256, '\0');
   PutCounted(record, 2, area.name);
   PutCounted(record, 43, area.dos_directory);
@@ -85,9 +85,9 @@ std::string BbsTree::HostPath(std::string_view dos_path) const {
   throw std::runtime_error("no such drive in the tree");
 }
 
-void BbsTree::WriteAreaFile(const std::vector<AreaSpec>& areas) {
+void BbsTree::WriteAreaFile(const std::vector<AreaSetup>& areas) {
   std::string bytes;
-  for (const AreaSpec& area : areas) {
+  for (const AreaSetup& area : areas) {
     bytes += AreaRecordBytes(area);
     if (area.create_directory) {
       fs::create_directories(HostPath(area.dos_directory));

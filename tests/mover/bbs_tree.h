@@ -13,7 +13,7 @@
 
 namespace mover_test {
 
-struct AreaSpec {
+struct AreaSetup {
   std::string name;
   std::string dos_directory;  // as stored in SFFAREA.DAT
   std::uint8_t inactive = 0;
@@ -48,7 +48,7 @@ class BbsTree {
   std::string HostPath(std::string_view dos_path) const;
 
   // Writes SFFAREA.DAT and creates each area's directory.
-  void WriteAreaFile(const std::vector<AreaSpec>& areas);
+  void WriteAreaFile(const std::vector<AreaSetup>& areas);
   void WriteRawAreaFile(const std::string& bytes);
   void WriteNodeFile(std::string_view system_directory);
   void WriteSystemFile(std::string_view greeting_name);
@@ -73,7 +73,7 @@ class BbsTree {
 };
 
 // One 256-byte record of SFFAREA.DAT.
-std::string AreaRecordBytes(const AreaSpec& area);
+std::string AreaRecordBytes(const AreaSetup& area);
 
 // Listing lines joined with CR LF after each.
 std::string Lines(const std::vector<std::string>& lines);
