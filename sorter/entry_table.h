@@ -21,8 +21,11 @@ class EntrySlot {
   // Asks the processor for the text ahead of its use: written in sorted
   // order, the texts are visited all over the arena.
   void PrefetchText() const {
+    // The second cache line by address: a short text ends before it, and a
+    // prefetch never faults.
+    const auto address = reinterpret_cast<std::uintptr_t>(block_);
     __builtin_prefetch(block_);
-    __builtin_prefetch(block_ + 64);
+    __builtin_prefetch(reinterpret_cast<const void*>(address + 64));
   }
 
   // Byte order, unsigned, the shorter text first on a common prefix. Most
