@@ -20,7 +20,8 @@ class StartUp : public ::testing::Test {
 };
 
 TEST_F(StartUp, ShowsGreetingUsageAndPrompt) {
-  const RunResult run = tree_.Run(KeyScript({Keys::Enter}));
+  const RunResult run = tree_.Run(KeyScript({Keys::Enter, Keys::Escape}));
+  EXPECT_EQ(run.exit_code, 0);
   ASSERT_TRUE(run.transcript_read);
   ASSERT_GE(run.transcript.key_screens.size(), 1u);
   const ScreenShot& shot = run.transcript.key_screens[0];
@@ -54,7 +55,7 @@ TEST_F(StartUp, ShowsGreetingUsageAndPrompt) {
 
 TEST_F(StartUp, EmptyGreetingNameLeavesHelloAlone) {
   tree_.WriteSystemFile("");
-  const RunResult run = tree_.Run(KeyScript({Keys::Enter}));
+  const RunResult run = tree_.Run(KeyScript({Keys::Enter, Keys::Escape}));
   ASSERT_GE(run.transcript.key_screens.size(), 1u);
   EXPECT_EQ(run.transcript.key_screens[0].Text(1, 10, 20),
             "          Hello     ");
