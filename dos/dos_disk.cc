@@ -120,7 +120,10 @@ DosResult<DosFile> DosDisk::Create(std::string_view path) {
   if (!parsed.ok()) return parsed.error();
   auto host = LocateForCreate(parsed.value(), drives_);
   if (!host.ok()) return host.error();
-  return OpenRegularFile(host.value(), O_RDWR | O_CREAT | O_TRUNC);
+  // A symbolic link in the file's place is refused, not followed: truncating
+  // what it names would destroy a file outside the one the program names.
+  return OpenRegularFile(host.value(),
+                         O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW);
 }
 
 DosResult<TextWriter> DosDisk::CreateText(std::string_view path) {
