@@ -75,6 +75,18 @@ std::vector<HostileCase> Cases() {
        },
        // The new version replaces the link; the file it named is kept.
        {"c/A/SFFILES.BBS"}, 0, " Working on Sffiles.BBS in this dir: C:\\A\\"},
+      {"ScratchNameIsASymbolicLinkOutOfTheDrive",
+       [](const std::string& root) {
+         OneListing(root, "c/A", FourEntries());
+         MakeDirectories(root + "/outside");
+         WriteFile(root + "/outside/precious.txt", "years of uploads\r\n");
+         ::symlink("../../outside/precious.txt",
+                   (root + "/c/A/sffiles.tmp").c_str());
+         return std::vector<AreaSpec>{{"A", "C:\\A\\"}};
+       },
+       // Refused as a path that cannot be followed: the file it names keeps
+       // its bytes, the listing stays as it was.
+       {}, 3, ""},
       {"ListingIsADirectory",
        [](const std::string& root) {
          MakeDirectories(root + "/c/A/SFFILES.BBS");
