@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "console/console_stop_output.h"
 #include "console/scripted_backend.h"
+#include "dos/ctrl_break.h"
 #include "dos/dos_disk.h"
 #include "dos/fatal_stop.h"
 #include "mover/main_loop.h"
@@ -74,6 +75,8 @@ int main(int argc, char** argv) {
   std::ifstream key_file(argv[1], std::ios::binary);
   const std::string keys((std::istreambuf_iterator<char>(key_file)),
                          std::istreambuf_iterator<char>());
+  // Signals count as Ctrl-Break here as in the real program.
+  dos::InstallCtrlBreakHandlers();
   dos::DosDisk disk = dos::DosDisk::FromEnvironment();
   console::ScriptedBackend backend(keys);
   backend.RecordSnapshots(true);
