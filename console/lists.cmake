@@ -1,11 +1,11 @@
 # The list kit and the program's two kinds of list over it.
 add_library(console_lists
-  list_drawing.cpp
-  list_geometry.cpp
-  list_keys.cpp
-  list_marks.cpp
-  list_navigation.cpp
-  list_window.cpp
-  pick_list.cpp
+  list_drawing.cc
+  list_geometry.cc
+  list_keys.cc
+  list_marks.cc
+  list_navigation.cc
+  list_window.cc
+  pick_list.cc
 )
 target_link_libraries(console_lists PUBLIC console)
