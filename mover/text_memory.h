@@ -25,7 +25,7 @@ class TextMemoryGuard {
  private:
   // A fresh reading is taken after this many entries, or as soon as the
   // estimate comes near the limit.
-  static constexpr std::uint32_t kEntriesPerReading = 4096;
+  static constexpr std::uint32_t kEntriesPerReading = 65536;
   static constexpr std::uint64_t kNearTheLimit = 1 << 20;
 
   std::function<std::uint32_t()> free_memory_;
