@@ -29,9 +29,8 @@ void RebuildAreaTable(MoverState& state) {
   state.AreaTable.clear();
   const bbsdata::AreaFileStatus status = bbsdata::ReadAreaRecords(
       state.disk, [&state](const bbsdata::AreaRecord& record) {
-        state.AreaTable.push_back(
-            {record.AreaName,
-             bbsdata::NormaliseAreaPath(record.AreaDirectory)});
+        state.AreaTable.push_back({record.AreaName, bbsdata::NormaliseAreaPath(
+                                                        record.AreaDirectory)});
       });
   if (status == bbsdata::AreaFileStatus::kNotOpened) {
     StopForMissingAreaFile(state.console);

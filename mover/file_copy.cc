@@ -38,8 +38,7 @@ struct CopyPaths {
   dos::FatalIoStop(error);
 }
 
-[[noreturn]] void StopTakingCopyBack(MoverState& state,
-                                     const CopyPaths& paths,
+[[noreturn]] void StopTakingCopyBack(MoverState& state, const CopyPaths& paths,
                                      dos::DosError error) {
   static_cast<void>(state.disk.Erase(paths.target));
   dos::FatalIoStop(error);

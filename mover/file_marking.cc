@@ -113,10 +113,9 @@ std::string EntryItemText(const MoverState& state, std::uint32_t item,
   return text;
 }
 
-void ProcessMarkedEntries(MoverState& state,
-                          const console::ListWindow& list) {
-  for (std::uint32_t item = list.FirstMarked();
-       item != 0 && list.IsItem(item); item = list.NextMarked(item)) {
+void ProcessMarkedEntries(MoverState& state, const console::ListWindow& list) {
+  for (std::uint32_t item = list.FirstMarked(); item != 0 && list.IsItem(item);
+       item = list.NextMarked(item)) {
     if (state.MoveBatch.size() == kMoveBatchCapacity) return;
     // A marker left by an earlier pass names no file.
     if (state.EntryTable[item - 1].state != EntryState::kListed) continue;

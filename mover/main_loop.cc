@@ -23,7 +23,8 @@ void GreetUser(MoverState& state) {
   console::Console& console = state.console;
   console.GoTo(10, 10);
   console.Write(" Hello ");
-  const bbsdata::GreetingResult greeting = bbsdata::ReadGreetingName(state.disk);
+  const bbsdata::GreetingResult greeting =
+      bbsdata::ReadGreetingName(state.disk);
   switch (greeting.status) {
     case bbsdata::GreetingStatus::kNodeFileMissing:
       console.Write(

@@ -45,15 +45,16 @@ bool RunQuietly(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null",
                                    O_WRONLY, 0);
   std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
+  for (const std::string& arg : argv)
+    args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   pid_t pid = 0;
   const int spawned =
       posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
-  return spawned == 0 && waitpid(pid, &status, 0) == pid &&
-         WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  return spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
 }
 
 std::string FileName(int n) {
@@ -75,8 +76,8 @@ class BenchTree {
  public:
   BenchTree() {
     const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp != nullptr ? tmp : "/tmp") +
-                          "/travik-bench-XXXXXX";
+    std::string pattern =
+        std::string(tmp != nullptr ? tmp : "/tmp") + "/travik-bench-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
     root_ = pattern;
     fs::create_directories(root_ + "/AREA1");
@@ -104,8 +105,8 @@ class BenchTree {
   void ResetMoves() const {
     for (const auto& entry : fs::directory_iterator(root_ + "/DST")) {
       if (entry.path().filename() != "SFFILES.BBS") {
-        fs::rename(entry.path(), root_ + "/SRC/" +
-                                     entry.path().filename().string());
+        fs::rename(entry.path(),
+                   root_ + "/SRC/" + entry.path().filename().string());
       }
     }
     std::ofstream(root_ + "/DST/SFFILES.BBS", std::ios::trunc) << "Target\r\n";
@@ -204,7 +205,8 @@ void BM_MoveBatches(benchmark::State& bench) {
       mover::MoveBatchToTarget(state);
     }
     bench.PauseTiming();
-    if (!fs::exists(Tree().root() + "/DST/" + FileName(kBatches * kBatchSize))) {
+    if (!fs::exists(Tree().root() + "/DST/" +
+                    FileName(kBatches * kBatchSize))) {
       bench.SkipWithError("move");
     }
     Tree().ResetMoves();
@@ -250,10 +252,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     Ratio("load and show 1,000,000 entries / cat", "BM_LoadAndShowListing",
           "BM_CatListing", 3.0);
     Ratio("write-back / cp", "BM_WriteBack", "BM_CpListing", 2.0);
-    Ratio("write-back / cp + sync", "BM_WriteBack", "BM_CpAndSyncListing",
-          2.0);
-    Ratio("20 batches of 50 moves / mv", "BM_MoveBatches", "BM_MvBatches",
-          1.5);
+    Ratio("write-back / cp + sync", "BM_WriteBack", "BM_CpAndSyncListing", 2.0);
+    Ratio("20 batches of 50 moves / mv", "BM_MoveBatches", "BM_MvBatches", 1.5);
     std::printf("cores: %ld\n", sysconf(_SC_NPROCESSORS_ONLN));
   }
 

@@ -75,9 +75,8 @@ TEST_F(Session, MissingTargetListingStopsBeforeAnyMove) {
 }
 
 TEST_F(Session, EnterWithNothingMarkedShowsTheHint) {
-  const RunResult run = tree_.Run(
-      KeyScript({Keys::Enter, Keys::Enter, Keys::Enter, "x", Keys::Enter,
-                 "n", "n"}));
+  const RunResult run = tree_.Run(KeyScript(
+      {Keys::Enter, Keys::Enter, Keys::Enter, "x", Keys::Enter, "n", "n"}));
   ASSERT_EQ(run.exit_code, 0);
   const ScreenShot& hint = run.transcript.key_screens[3];
   EXPECT_EQ(hint.Row(1),
@@ -88,13 +87,15 @@ TEST_F(Session, EnterWithNothingMarkedShowsTheHint) {
 }
 
 TEST_F(Session, CtrlBreakEndsWithoutWritingBack) {
-  const RunResult run = tree_.Run(KeyScript({Keys::Enter}) + PickItem(1) +
-                                  MarkItems({1}) + KeyScript({Keys::CtrlBreak}));
+  const RunResult run =
+      tree_.Run(KeyScript({Keys::Enter}) + PickItem(1) + MarkItems({1}) +
+                KeyScript({Keys::CtrlBreak}));
   EXPECT_EQ(run.exit_code, 255);
   EXPECT_EQ(tree_.ReadFile("C:\\GAMES\\DOOM.ZIP"), "doom");
   EXPECT_EQ(tree_.ReadFile("C:\\GAMES\\SFFILES.BBS"), Lines({"Games", kDoom}));
   std::string screen;
-  for (int row = 1; row <= 25; ++row) screen += run.transcript.last_screen.Row(row);
+  for (int row = 1; row <= 25; ++row)
+    screen += run.transcript.last_screen.Row(row);
   EXPECT_NE(screen.find("^C"), std::string::npos);
 }
 
@@ -118,12 +119,13 @@ TEST_P(TargetListingTail, AppendedLineStandsOnALineOfItsOwn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Tails, TargetListingTail,
-    ::testing::Values(
-        TargetListingCase{"LineEnd", "Utilities\r\n", Lines({"Utilities", kDoom})},
-        TargetListingCase{"NoLineEnd", "Utilities", Lines({"Utilities", kDoom})},
-        TargetListingCase{"EndOfTextMark", "Utilities\r\n\x1a",
-                          Lines({"Utilities", kDoom})},
-        TargetListingCase{"Empty", "", Lines({kDoom})}),
+    ::testing::Values(TargetListingCase{"LineEnd", "Utilities\r\n",
+                                        Lines({"Utilities", kDoom})},
+                      TargetListingCase{"NoLineEnd", "Utilities",
+                                        Lines({"Utilities", kDoom})},
+                      TargetListingCase{"EndOfTextMark", "Utilities\r\n\x1a",
+                                        Lines({"Utilities", kDoom})},
+                      TargetListingCase{"Empty", "", Lines({kDoom})}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // An entry whose name reaches out of the area's directory names no file of

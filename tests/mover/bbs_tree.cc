@@ -23,7 +23,8 @@ std::string MakeScratchDirectory(const std::string& parent) {
   return pattern;
 }
 
-void PutCounted(std::string& record, std::size_t offset, std::string_view text) {
+void PutCounted(std::string& record, std::size_t offset,
+                std::string_view text) {
   record[offset] = static_cast<char>(text.size());
   record.replace(offset + 1, text.size(), text);
 }
@@ -140,8 +141,7 @@ std::vector<std::string> BbsTree::Names(std::string_view dos_directory) const {
   return names;
 }
 
-RunResult BbsTree::Run(std::string_view keys,
-                       const RunOptions& options) const {
+RunResult BbsTree::Run(std::string_view keys, const RunOptions& options) const {
   const std::string key_path = scratch_ + "/keys";
   const std::string transcript_path = scratch_ + "/transcript";
   {

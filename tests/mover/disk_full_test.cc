@@ -89,8 +89,9 @@ TEST_F(FullDisk, OldTargetKeepsItsContent) {
                                    MarkItems({2}) + PickItem(2) + "y");
   ExpectStoppedWithDiskWriteError(run);
   EXPECT_EQ(tree_->ReadFile("E:\\UTILS\\QUAKE.ZIP"), "old quake");
-  EXPECT_EQ(tree_->Names("E:\\UTILS"),
-            (std::vector<std::string>{"PKZIP.EXE", "QUAKE.ZIP", "SFFILES.BBS"}));
+  EXPECT_EQ(
+      tree_->Names("E:\\UTILS"),
+      (std::vector<std::string>{"PKZIP.EXE", "QUAKE.ZIP", "SFFILES.BBS"}));
   EXPECT_EQ(tree_->ReadFile(kTargetListing), Lines({"Utilities", kPkzip}));
 }
 

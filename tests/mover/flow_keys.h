@@ -7,8 +7,8 @@
 
 namespace mover_test {
 
-using console::KeyScript;
 using console::Keys;
+using console::KeyScript;
 
 // n times the same key.
 inline std::string Repeat(std::string_view key, int n) {

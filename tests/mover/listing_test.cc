@@ -17,14 +17,14 @@ constexpr const char* kListing = "C:\\FILES\\GAMES\\SFFILES.BBS";
 class OneArea : public ::testing::Test {
  protected:
   void SetUp() override {
-    tree_.WriteAreaFile({{"Games", "C:\\FILES\\GAMES"},
-                         {"Utilities", "C:\\FILES\\UTILS"}});
+    tree_.WriteAreaFile(
+        {{"Games", "C:\\FILES\\GAMES"}, {"Utilities", "C:\\FILES\\UTILS"}});
     tree_.WriteFile("C:\\FILES\\UTILS\\SFFILES.BBS", "Utilities\r\n");
   }
   // Start, pick Games, leave the file list with Escape, leave the area, end.
   RunResult VisitWithoutMarking() {
-    return tree_.Run(KeyScript({Keys::Enter, Keys::Enter, Keys::Escape, "n",
-                                "n"}));
+    return tree_.Run(
+        KeyScript({Keys::Enter, Keys::Enter, Keys::Escape, "n", "n"}));
   }
   // n entries A0001.ZIP ... with their files.
   std::vector<std::string> EntriesWithFiles(int n) {
@@ -79,22 +79,22 @@ INSTANTIATE_TEST_SUITE_P(
                       "Head\r" + kEntryA + "\r\n", Lines({"Head", kEntryA})},
         WriteBackCase{"LongHeaderCutTo80", Lines({std::string(100, 'h')}),
                       Lines({std::string(80, 'h')})},
-        WriteBackCase{"LongEntryCutTo255",
-                      Lines({kEntryA + std::string(300, 'e')}),
-                      Lines({(kEntryA + std::string(300, 'e')).substr(0, 255)})},
+        WriteBackCase{
+            "LongEntryCutTo255", Lines({kEntryA + std::string(300, 'e')}),
+            Lines({(kEntryA + std::string(300, 'e')).substr(0, 255)})},
         // Entries that begin with a blank or hold none are real entries.
-        WriteBackCase{"EntriesWithoutBlanksKept",
-                      Lines({" LEADING.ZIP     , leading blank",
-                             "NOBLANKS.ZIP00000,x"}),
-                      Lines({" LEADING.ZIP     , leading blank",
-                             "NOBLANKS.ZIP00000,x"})}),
+        WriteBackCase{
+            "EntriesWithoutBlanksKept",
+            Lines({" LEADING.ZIP     , leading blank", "NOBLANKS.ZIP00000,x"}),
+            Lines({" LEADING.ZIP     , leading blank",
+                   "NOBLANKS.ZIP00000,x"})}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(OneArea, EmptyListingShowsEmptyListWithErrorTone) {
   tree_.WriteFile(kListing, "");
   // No key is read by the empty list: the next key answers the question.
-  const RunResult run = tree_.Run(KeyScript({Keys::Enter, Keys::Enter, "n",
-                                             "n"}));
+  const RunResult run =
+      tree_.Run(KeyScript({Keys::Enter, Keys::Enter, "n", "n"}));
   ASSERT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.transcript.tones, 1);
   ASSERT_EQ(run.transcript.key_screens.size(), 4u);
@@ -144,12 +144,13 @@ TEST_F(OneArea, BatchTakesAtMostFiftyEntries) {
   const std::vector<std::string> entries = EntriesWithFiles(55);
   tree_.WriteFile(kListing, Lines(entries));
   // Ctrl-Enter marks every entry.
-  const RunResult run = tree_.Run(KeyScript({Keys::Enter, Keys::Enter,
-                                             Keys::CtrlEnter, Keys::Enter}) +
-                                  PickItem(2) + "n" + "n");
+  const RunResult run = tree_.Run(
+      KeyScript({Keys::Enter, Keys::Enter, Keys::CtrlEnter, Keys::Enter}) +
+      PickItem(2) + "n" + "n");
   ASSERT_EQ(run.exit_code, 0);
-  EXPECT_EQ(tree_.ReadFile(kListing),
-            Lines(std::vector<std::string>(entries.begin() + 50, entries.end())));
+  EXPECT_EQ(
+      tree_.ReadFile(kListing),
+      Lines(std::vector<std::string>(entries.begin() + 50, entries.end())));
   std::vector<std::string> moved = {"Utilities"};
   moved.insert(moved.end(), entries.begin(), entries.begin() + 50);
   EXPECT_EQ(tree_.ReadFile("C:\\FILES\\UTILS\\SFFILES.BBS"), Lines(moved));
@@ -176,16 +177,18 @@ TEST_F(OneArea, ListingTooBigForMemoryStopsWithMessage) {
   EXPECT_EQ(shot.Row(2),
             Padded("Sorry the Sffiles.bbs in this area is too big for the "
                    "memory you have available."));
-  const std::regex had("You had ([0-9]+)k available before you started to "
-                       "load this listing\\. *");
+  const std::regex had(
+      "You had ([0-9]+)k available before you started to "
+      "load this listing\\. *");
   // The 80-character line fills row 2: its line end leaves row 3 empty.
   EXPECT_EQ(shot.Row(3), Padded(""));
   std::smatch k;
   const std::string row4 = shot.Row(4);
   ASSERT_TRUE(std::regex_match(row4, k, had)) << row4;
   const std::string row5 = shot.Row(5);
-  const std::regex exceed("This means that your Sffiles\\.bbs listings cannot "
-                          "exceed ([0-9]+) lines if the *");
+  const std::regex exceed(
+      "This means that your Sffiles\\.bbs listings cannot "
+      "exceed ([0-9]+) lines if the *");
   std::smatch l;
   ASSERT_TRUE(std::regex_match(row5, l, exceed)) << row5;
   // K is the reading divided by 1000, L by 80.

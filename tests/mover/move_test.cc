@@ -22,12 +22,11 @@ const std::string kPkzip = EntryLine("PKZIP.EXE", " 02-01-93  Archiver");
 class TwoAreas : public ::testing::Test {
  protected:
   void Build(const std::string& utilities_directory) {
-    tree_.WriteAreaFile({{"Games", "C:\\FILES\\GAMES"},
-                         {"Utilities", utilities_directory}});
+    tree_.WriteAreaFile(
+        {{"Games", "C:\\FILES\\GAMES"}, {"Utilities", utilities_directory}});
     tree_.WriteFile(kGamesListing,
                     Lines({"Games of the month", kDoom, kQuake, kKeen}));
-    tree_.WriteFile(utilities_ + "SFFILES.BBS",
-                    Lines({"Utilities", kPkzip}));
+    tree_.WriteFile(utilities_ + "SFFILES.BBS", Lines({"Utilities", kPkzip}));
     tree_.WriteFile("C:\\FILES\\GAMES\\DOOM.ZIP", "doom bytes");
     tree_.WriteFile("C:\\FILES\\GAMES\\QUAKE.ZIP", "quake bytes");
     tree_.WriteFile("C:\\FILES\\GAMES\\KEEN.ZIP", "keen bytes");
@@ -79,7 +78,6 @@ TEST_F(TwoAreas, MovesTwoFilesAndBack) {
             (std::vector<std::string>{"PKZIP.EXE", "SFFILES.BBS"}));
 }
 
-
 TEST_F(TwoAreas, ScreensOfAMove) {
   const RunResult run = tree_.Run(MoveDoomAndKeenToUtilities());
   ASSERT_EQ(run.exit_code, 0);
@@ -98,8 +96,7 @@ TEST_F(TwoAreas, ScreensOfAMove) {
   EXPECT_EQ(source_list.Text(9, 4, 3), "\xD4\xCD\xCD");
 
   const ScreenShot& file_list = screens[2];
-  EXPECT_EQ(file_list.Text(1, 2, 80),
-            "\x18 " + Padded(kDoom, 77) + "\xB3")
+  EXPECT_EQ(file_list.Text(1, 2, 80), "\x18 " + Padded(kDoom, 77) + "\xB3")
       << file_list.Dump();
   const ScreenShot& marked = screens[6];  // Enter after two marks
   EXPECT_EQ(marked.Text(2, 2, 1), "\xFB");
@@ -117,8 +114,9 @@ TEST_F(TwoAreas, ScreensOfAMove) {
             Padded("                Do you want to keep working in this area "
                    "[Y/n] ?"));
   const ScreenShot& new_area = screens[10];
-  EXPECT_EQ(new_area.Row(14),
-            Padded("                Do you want to work in a new area [N/y] ?"));
+  EXPECT_EQ(
+      new_area.Row(14),
+      Padded("                Do you want to work in a new area [N/y] ?"));
   EXPECT_EQ(new_area.At(17, 14).attribute, 0x0E);
   for (int row = 1; row <= 25; ++row) {
     EXPECT_EQ(run.transcript.last_screen.Row(row), std::string(80, ' '));
@@ -139,7 +137,8 @@ class TwoAreasAcrossFileSystems : public TwoAreas {
 
 TEST_F(TwoAreasAcrossFileSystems, CopiesInBlocksAndErases) {
   std::string big;
-  for (int i = 0; big.size() < 25'001; ++i) big += std::to_string(i * 7919) + ";";
+  for (int i = 0; big.size() < 25'001; ++i)
+    big += std::to_string(i * 7919) + ";";
   big.resize(25'001);
   tree_.WriteFile("C:\\FILES\\GAMES\\DOOM.ZIP", big);
   tree_.WriteFile("C:\\FILES\\GAMES\\KEEN.ZIP", "");
@@ -169,9 +168,9 @@ class Overwrite : public TwoAreas,
 
 TEST_P(Overwrite, AsksAndFollowsTheAnswer) {
   tree_.WriteFile(utilities_ + "DOOM.ZIP", "old doom");
-  const RunResult run = tree_.Run(KeyScript({Keys::Enter}) + PickItem(1) +
-                                  MarkItems({1}) + PickItem(2) +
-                                  GetParam().answer + "n" + "n");
+  const RunResult run =
+      tree_.Run(KeyScript({Keys::Enter}) + PickItem(1) + MarkItems({1}) +
+                PickItem(2) + GetParam().answer + "n" + "n");
   ASSERT_EQ(run.exit_code, 0);
   const std::vector<ScreenShot>& screens = run.transcript.key_screens;
   ASSERT_EQ(screens.size(), 9u);
@@ -198,13 +197,14 @@ TEST_P(Overwrite, AsksAndFollowsTheAnswer) {
             (std::vector<std::string>{"DOOM.ZIP", "PKZIP.EXE", "SFFILES.BBS"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, Overwrite,
-    ::testing::Values(OverwriteCase{"UpperY", "Y", true},
-                      OverwriteCase{"LowerY", "y", true},
-                      OverwriteCase{"N", "n", false},
-                      OverwriteCase{"Enter", "\r", false}),
-    [](const auto& test) { return std::string(test.param.name); });
+INSTANTIATE_TEST_SUITE_P(Answers, Overwrite,
+                         ::testing::Values(OverwriteCase{"UpperY", "Y", true},
+                                           OverwriteCase{"LowerY", "y", true},
+                                           OverwriteCase{"N", "n", false},
+                                           OverwriteCase{"Enter", "\r", false}),
+                         [](const auto& test) {
+                           return std::string(test.param.name);
+                         });
 
 // The source area and another path to its directory are refused alike.
 struct RefusalCase {
@@ -216,14 +216,14 @@ class Refusal : public TwoAreas,
                 public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(Refusal, RefusesTheSourceDirectoryAndAsksAgain) {
-  tree_.WriteAreaFile({{"Games", "C:\\FILES\\GAMES"},
-                       {"Utilities", "C:\\FILES\\UTILS"},
-                       {"Games by another path",
-                        "c:\\files\\utils\\..\\games", 0, false}});
-  const RunResult run = tree_.Run(
-      KeyScript({Keys::Enter}) + PickItem(1) + MarkItems({1}) +
-      PickItem(GetParam().refused_item) + KeyScript({Keys::Enter}) +
-      PickItem(2) + "n" + "n");
+  tree_.WriteAreaFile(
+      {{"Games", "C:\\FILES\\GAMES"},
+       {"Utilities", "C:\\FILES\\UTILS"},
+       {"Games by another path", "c:\\files\\utils\\..\\games", 0, false}});
+  const RunResult run =
+      tree_.Run(KeyScript({Keys::Enter}) + PickItem(1) + MarkItems({1}) +
+                PickItem(GetParam().refused_item) + KeyScript({Keys::Enter}) +
+                PickItem(2) + "n" + "n");
   ASSERT_EQ(run.exit_code, 0);
   const std::vector<ScreenShot>& screens = run.transcript.key_screens;
   const std::size_t refusal = 4 + GetParam().refused_item;
@@ -253,12 +253,12 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(TwoAreas, EscapeInFirstTargetListIsRefusedLaterReusesTarget) {
-  const RunResult run = tree_.Run(
-      KeyScript({Keys::Enter}) + PickItem(1) + MarkItems({1}) +
-      KeyScript({Keys::Escape, Keys::Enter}) + PickItem(2) +
-      // Keep working: mark QUAKE (item 2), Escape in the target list.
-      KeyScript({"y"}) + MarkItems({2}) + KeyScript({Keys::Escape}) + "n" +
-      "n");
+  const RunResult run =
+      tree_.Run(KeyScript({Keys::Enter}) + PickItem(1) + MarkItems({1}) +
+                KeyScript({Keys::Escape, Keys::Enter}) + PickItem(2) +
+                // Keep working: mark QUAKE (item 2), Escape in the target list.
+                KeyScript({"y"}) + MarkItems({2}) + KeyScript({Keys::Escape}) +
+                "n" + "n");
   ASSERT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.transcript.keys_left, 0u);
   EXPECT_EQ(tree_.ReadFile(utilities_ + "SFFILES.BBS"),
@@ -286,10 +286,10 @@ TEST_F(TwoAreas, LaterPassShowsMarkersAndMovesMore) {
 TEST_F(TwoAreas, NewAreaQuestionStartsAgainWithFreshAreaTable) {
   // The second source list is left with Escape: the area chosen last (the
   // target Utilities) becomes the one worked in, unmarked.
-  const RunResult run = tree_.Run(
-      KeyScript({Keys::Enter}) + PickItem(1) + MarkItems({1}) + PickItem(2) +
-      "n" + "Y" + KeyScript({Keys::Escape}) + MarkItems({2}) + PickItem(1) +
-      "n" + "n");
+  const RunResult run =
+      tree_.Run(KeyScript({Keys::Enter}) + PickItem(1) + MarkItems({1}) +
+                PickItem(2) + "n" + "Y" + KeyScript({Keys::Escape}) +
+                MarkItems({2}) + PickItem(1) + "n" + "n");
   ASSERT_EQ(run.exit_code, 0);
   const std::vector<ScreenShot>& screens = run.transcript.key_screens;
   ASSERT_EQ(screens.size(), 15u);
@@ -338,9 +338,9 @@ TEST_P(Uncatalog, AsksForAMissingFile) {
                    "Sffiles.BBS listing [N/y] ?"));
   EXPECT_EQ(screens[6].Text(17, 12, 20), "Do you want to keep ");
   EXPECT_EQ(tree_.ReadFile(kGamesListing),
-            GetParam().dropped ? Lines({"Games of the month", kDoom, kKeen})
-                               : Lines({"Games of the month", kDoom, kQuake,
-                                        kKeen}));
+            GetParam().dropped
+                ? Lines({"Games of the month", kDoom, kKeen})
+                : Lines({"Games of the month", kDoom, kQuake, kKeen}));
   EXPECT_EQ(tree_.ReadFile(utilities_ + "SFFILES.BBS"),
             Lines({"Utilities", kPkzip}));
 }
@@ -368,9 +368,9 @@ TEST_F(TwoAreas, MissingFileInTheMiddleOfABatch) {
 // file stays, its entry too, and the target listing does not claim it.
 TEST_F(TwoAreas, FileThatCannotBeMovedKeepsItsEntry) {
   std::filesystem::create_directory(tree_.HostPath(utilities_ + "DOOM.ZIP"));
-  const RunResult run = tree_.Run(
-      KeyScript({Keys::Enter}) + PickItem(1) + MarkItems({1, 3}) +
-      PickItem(2) + KeyScript({Keys::Enter}) + "n" + "n");
+  const RunResult run =
+      tree_.Run(KeyScript({Keys::Enter}) + PickItem(1) + MarkItems({1, 3}) +
+                PickItem(2) + KeyScript({Keys::Enter}) + "n" + "n");
   ASSERT_EQ(run.exit_code, 0);
   const std::vector<ScreenShot>& screens = run.transcript.key_screens;
   ASSERT_EQ(screens.size(), 12u);

@@ -82,8 +82,8 @@ TEST_P(ConfigurationFailures, StopAfterHelloWithBell) {
   EXPECT_TRUE(run.transcript.key_screens.empty());
   EXPECT_EQ(run.transcript.bells, 1);
   const ScreenShot& shot = run.transcript.last_screen;
-  EXPECT_EQ(shot.Row(10), Padded(std::string(9, ' ') + " Hello " +
-                                 GetParam().message))
+  EXPECT_EQ(shot.Row(10),
+            Padded(std::string(9, ' ') + " Hello " + GetParam().message))
       << shot.Dump();
   EXPECT_EQ(shot.cursor_row, GetParam().cursor_row);
   EXPECT_EQ(shot.cursor_column, 1);
@@ -139,8 +139,7 @@ TEST_F(StartUp, MissingAreaFileIsReportedOnRowTwelve) {
 }
 
 TEST_F(StartUp, FirstSourceListLeftWithEscapeStopsSilently) {
-  const RunResult run =
-      tree_.Run(KeyScript({Keys::Enter, Keys::Escape}));
+  const RunResult run = tree_.Run(KeyScript({Keys::Enter, Keys::Escape}));
   EXPECT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.transcript.keys_left, 0u);
   EXPECT_EQ(run.transcript.bells, 0);
@@ -154,12 +153,11 @@ TEST_F(StartUp, FirstSourceListLeftWithEscapeStopsSilently) {
 TEST_F(StartUp, FirstSourceListLeftWithEscapeUsesMainDirectoryListing) {
   const std::string entry = EntryLine("MAIN.ZIP", " a file of the main dir");
   tree_.WriteFile("C:\\SF\\SFFILES.BBS", Lines({"Main", entry}));
-  const RunResult run = tree_.Run(
-      KeyScript({Keys::Enter, Keys::Escape, Keys::Escape, "n", "n"}));
+  const RunResult run =
+      tree_.Run(KeyScript({Keys::Enter, Keys::Escape, Keys::Escape, "n", "n"}));
   EXPECT_EQ(run.exit_code, 0);
   ASSERT_EQ(run.transcript.key_screens.size(), 5u);
-  EXPECT_EQ(run.transcript.key_screens[2].Text(3, 2, 40),
-            entry.substr(0, 40));
+  EXPECT_EQ(run.transcript.key_screens[2].Text(3, 2, 40), entry.substr(0, 40));
   EXPECT_EQ(tree_.ReadFile("C:\\SF\\SFFILES.BBS"), Lines({"Main", entry}));
 }
 

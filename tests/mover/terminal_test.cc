@@ -24,8 +24,8 @@ class TravikInTmux : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxSession::TmuxAvailable()) GTEST_SKIP() << "tmux is missing";
-    tree_.WriteAreaFile({{"Games", "C:\\FILES\\GAMES"},
-                         {"Utilities", "C:\\FILES\\UTILS"}});
+    tree_.WriteAreaFile(
+        {{"Games", "C:\\FILES\\GAMES"}, {"Utilities", "C:\\FILES\\UTILS"}});
     tree_.WriteFile("C:\\FILES\\GAMES\\SFFILES.BBS",
                     "Games\r\n" + kDoom + "\r\n" + kKeen + "\r\n");
     tree_.WriteFile("C:\\FILES\\UTILS\\SFFILES.BBS", "Utilities\r\n");
@@ -34,8 +34,7 @@ class TravikInTmux : public ::testing::Test {
     TmuxOptions options;
     options.environment = {"DOS_DRIVE_C=" + tree_.root()};
     session_ = TmuxSession::Start(
-        {"sh", "-c",
-         "cd '" + tree_.root() + "/SF' && exec '" TRAVIK_PATH "'"},
+        {"sh", "-c", "cd '" + tree_.root() + "/SF' && exec '" TRAVIK_PATH "'"},
         options);
     ASSERT_NE(session_, nullptr);
     ASSERT_TRUE(session_->WaitForText("Press ENTER to begin..."))

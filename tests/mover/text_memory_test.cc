@@ -33,16 +33,14 @@ TEST(TextMemoryGuard, StopsTheLoadBeforeTheLast255Bytes) {
   };
   for (const Case& c : {Case{254, 10}, Case{255, 10}, Case{10'000, 100},
                         Case{5'000'000, 60}, Case{300'000'000, 255}}) {
-    const std::uint64_t stored = BytesStoredBeforeRefusal(c.free_at_start,
-                                                          c.length);
+    const std::uint64_t stored =
+        BytesStoredBeforeRefusal(c.free_at_start, c.length);
     // The last text stored left at least 255 bytes free before it.
     if (stored > 0) {
-      EXPECT_GE(c.free_at_start - (stored - c.length), 255u)
-          << c.free_at_start;
+      EXPECT_GE(c.free_at_start - (stored - c.length), 255u) << c.free_at_start;
     }
     // And the guard did not refuse long before the limit.
-    EXPECT_LT(c.free_at_start - stored, 255u + c.length)
-        << c.free_at_start;
+    EXPECT_LT(c.free_at_start - stored, 255u + c.length) << c.free_at_start;
   }
 }
 

@@ -68,8 +68,7 @@ class TranscriptStopOutput : public dos::StopOutput {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fputs("usage: travik_scripted <key file> <transcript file>\n",
-               stderr);
+    std::fputs("usage: travik_scripted <key file> <transcript file>\n", stderr);
     return 2;
   }
   std::ifstream key_file(argv[1], std::ios::binary);
