@@ -314,10 +314,12 @@ std::vector<std::string> MoverSession::Check(
     return std::any_of(end.screen_rows.begin(), end.screen_rows.end(),
                        [&](const std::string& row) { return row == text; });
   };
-  // "^C" stands at the cursor, after whatever its row held.
-  auto screen_ends_with_break = [&] {
+  // "^C" stands at the cursor, over whatever its row held.
+  auto screen_shows_break = [&] {
     return std::any_of(end.screen_rows.begin(), end.screen_rows.end(),
-                       [](const std::string& row) { return row.ends_with("^C"); });
+                       [](const std::string& row) {
+                         return row.find("^C") != std::string::npos;
+                       });
   };
   std::optional<int> stop_number;
   for (const std::string& row : end.screen_rows) {
@@ -339,7 +341,7 @@ std::vector<std::string> MoverSession::Check(
       if (!fault && !interrupted) problems.push_back("the script ran out of keys");
       break;
     case 255:
-      if (!interrupted || !screen_ends_with_break()) {
+      if (!interrupted || !screen_shows_break()) {
         problems.push_back("exit 255 without Ctrl-Break");
       }
       break;

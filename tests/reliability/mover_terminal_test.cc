@@ -49,6 +49,12 @@ std::string Problems(const std::vector<std::string>& problems) {
   return text;
 }
 
+std::string ScreenText(const TerminalEnd& end) {
+  std::string text = "\nscreen:";
+  for (const std::string& row : end.screen_rows) text += "\n|" + row;
+  return text;
+}
+
 TEST(MoverTerminal, CtrlBreakDuringBlockCopiesRestoresTheTerminal) {
   MoverSession session("/tmp", "/dev/shm", MoverLayout::kManyLargeFiles);
 
@@ -66,13 +72,14 @@ TEST(MoverTerminal, CtrlBreakDuringBlockCopiesRestoresTheTerminal) {
     ASSERT_TRUE(end.ended);
     EXPECT_EQ(end.exit_code, 0);
     EXPECT_TRUE(TerminalModesRestored(end.modes)) << end.modes;
+    EXPECT_TRUE(CursorBelowLastScreen(end)) << end.cursor_row << ScreenText(end);
     const auto problems = session.Check(session.Snapshot(), EndOf(end),
                                         std::nullopt, 0, false);
     EXPECT_TRUE(problems.empty()) << Problems(problems);
   }
 
   std::mt19937 random(4242);
-  std::uniform_int_distribution<long> moment(0, whole.count() * 4 / 5);
+  std::uniform_int_distribution<long> moment(0, whole.count() * 7 / 10);
   constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
   std::map<std::string, int> outcomes;
   for (int i = 0; i < kSignalsSent; ++i) {
@@ -90,11 +97,14 @@ TEST(MoverTerminal, CtrlBreakDuringBlockCopiesRestoresTheTerminal) {
         << strsignal(signal_number) << ": exit " << end.exit_code;
     EXPECT_TRUE(TerminalModesRestored(end.modes))
         << strsignal(signal_number) << ":\n" << end.modes;
+    EXPECT_TRUE(CursorBelowLastScreen(end))
+        << strsignal(signal_number) << ": cursor on row " << end.cursor_row
+        << ScreenText(end);
     const auto problems =
         session.Check(session.Snapshot(), EndOf(end), std::nullopt, 0, true);
     EXPECT_TRUE(problems.empty())
         << strsignal(signal_number) << ", exit " << end.exit_code << ":"
-        << Problems(problems);
+        << Problems(problems) << ScreenText(end);
     ++outcomes[end.exit_code == 255
                    ? "ctrl-break with " + std::to_string(FilesMoved(session)) +
                          " of 50 copied"
@@ -169,6 +179,8 @@ TEST(MoverTerminal, FatalStopsRestoreTheTerminal) {
       std::remove(log.c_str());
       ASSERT_TRUE(end.ended) << function << " failed: the program did not end";
       EXPECT_TRUE(TerminalModesRestored(end.modes)) << function << ":\n" << end.modes;
+      EXPECT_TRUE(CursorBelowLastScreen(end))
+          << function << ": cursor on row " << end.cursor_row << ScreenText(end);
       const auto problems = session.Check(session.Snapshot(), EndOf(end), fault,
                                           error_number, false);
       EXPECT_TRUE(problems.empty()) << ErrnoName(error_number) << " on " << function

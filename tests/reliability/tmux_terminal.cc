@@ -109,6 +109,8 @@ TerminalEnd TmuxTerminal::WaitForEnd(std::chrono::milliseconds limit) const {
       std::ifstream modes(work_.Join("modes"));
       end.modes.assign(std::istreambuf_iterator<char>(modes), {});
       end.screen_rows = Screen();
+      end.cursor_row =
+          std::atoi(Tmux({"display-message", "-p", "-t", "run", "#{cursor_y}"}).c_str()) + 1;
       return end;
     }
     std::this_thread::sleep_for(kPoll);
@@ -127,6 +129,19 @@ bool TerminalModesRestored(const std::string& stty_output) {
     if (word == "ixon") ixon = true;
   }
   return icanon && echo && isig && ixon;
+}
+
+}  // namespace reliability
+
+namespace reliability {
+
+bool CursorBelowLastScreen(const TerminalEnd& end) {
+  int last_written = 0;
+  for (std::size_t row = 0; row < end.screen_rows.size(); ++row) {
+    if (!end.screen_rows[row].empty()) last_written = static_cast<int>(row) + 1;
+  }
+  const int rows = static_cast<int>(end.screen_rows.size());
+  return end.cursor_row > last_written || end.cursor_row == rows;
 }
 
 }  // namespace reliability

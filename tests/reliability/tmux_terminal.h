@@ -20,6 +20,7 @@ struct TerminalEnd {
   int exit_code = -1;
   std::string modes;       // `stty -a` after the program ended
   std::vector<std::string> screen_rows;  // the pane, trailing blanks cut
+  int cursor_row = 0;      // from 1, where the shell would go on
 };
 
 class TmuxTerminal {
@@ -52,5 +53,10 @@ class TmuxTerminal {
 // The modes a program must leave a terminal in: canonical input, echo,
 // signal keys and flow control on.
 bool TerminalModesRestored(const std::string& stty_output);
+
+// The cursor stands below the last row that holds anything (or on the
+// bottom row of a full screen), so the shell's prompt leaves the last
+// screen whole.
+bool CursorBelowLastScreen(const TerminalEnd& end);
 
 }  // namespace reliability
