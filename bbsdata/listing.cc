@@ -130,6 +130,27 @@ std::string_view EntryFileName(std::string_view entry) {
   return entry.substr(0, kEntryFileNameLength);
 }
 
+namespace {
+
+// Writes text at end, the end of the listing's complete text. A write cut
+// short (a disk that fills) is taken back, so that the listing never ends in
+// half a line that a later append would turn into a line of its own.
+dos::DosError AppendWhole(dos::DosFile& file, std::uint64_t& end,
+                          std::string_view text) {
+  const dos::DosError error = file.WriteAll(AsBytes(text));
+  if (error == dos::DosError::kOk) {
+    end += text.size();
+    return error;
+  }
+  // The write's own error is the one to report; taking the part back is all
+  // that can still be done.
+  static_cast<void>(file.Truncate(end));
+  static_cast<void>(file.Seek(end));
+  return error;
+}
+
+}  // namespace
+
 dos::DosResult<ListingAppender> ListingAppender::Open(dos::DosDisk& disk,
                                                       std::string_view path) {
   dos::DosResult<dos::DosFile> opened = disk.OpenReadWrite(path);
@@ -145,19 +166,20 @@ dos::DosResult<ListingAppender> ListingAppender::Open(dos::DosDisk& disk,
   if (dos::DosError error = file.Seek(kept.value());
       error != dos::DosError::kOk)
     return error;
+  std::uint64_t end = kept.value();
   if (!ended.value()) {
-    if (dos::DosError error = file.WriteAll(AsBytes(kLineEnd));
+    if (dos::DosError error = AppendWhole(file, end, kLineEnd);
         error != dos::DosError::kOk)
       return error;
   }
-  return ListingAppender(std::move(file));
+  return ListingAppender(std::move(file), end);
 }
 
 dos::DosError ListingAppender::AppendLine(std::string_view line) {
   std::string text;
   text.reserve(line.size() + kLineEnd.size());
   text.append(line).append(kLineEnd);
-  return file_.WriteAll(AsBytes(text));
+  return AppendWhole(file_, end_, text);
 }
 
 dos::DosError ListingAppender::Close() { return file_.Close(); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -37,12 +38,15 @@ class ListingAppender {
  public:
   static dos::DosResult<ListingAppender> Open(dos::DosDisk& disk,
                                               std::string_view path);
+  // The line and its line end reach the listing whole or not at all.
   dos::DosError AppendLine(std::string_view line);
   dos::DosError Close();
 
  private:
-  explicit ListingAppender(dos::DosFile file) : file_(std::move(file)) {}
+  ListingAppender(dos::DosFile file, std::uint64_t end)
+      : file_(std::move(file)), end_(end) {}
   dos::DosFile file_;
+  std::uint64_t end_ = 0;  // the size of the listing's complete text
 };
 
 // AppendListingLines: the open of a listing for appending.
