@@ -8,6 +8,13 @@
 
 namespace reliability {
 
+std::vector<FaultKind> SweptFaultKinds() {
+  return {{"EIO", EIO, false},
+          {"ENOSPC", ENOSPC, false},
+          {"EACCES", EACCES, false},
+          {"disk-fills", ENOSPC, true}};
+}
+
 std::vector<std::pair<std::string, std::string>> FaultEnvironment(
     const FaultPlan& plan) {
   std::string scope;
@@ -19,7 +26,8 @@ std::vector<std::pair<std::string, std::string>> FaultEnvironment(
       {"LD_PRELOAD", plan.shim},
       {"FAULT_SHIM_SCOPE", scope},
       {"FAULT_SHIM_AT", std::to_string(plan.call_number)},
-      {"FAULT_SHIM_ERRNO", std::to_string(plan.error_number)},
+      {"FAULT_SHIM_ERRNO", std::to_string(plan.kind.error_number)},
+      {"FAULT_SHIM_MODE", plan.kind.disk_fills ? "fill" : "one"},
       {"FAULT_SHIM_LOG", plan.log},
       // A sanitizer build must accept the shim ahead of its runtime.
       {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
@@ -105,9 +113,9 @@ std::string ErrnoName(int error_number) {
   }
 }
 
-void FaultFigures::Count(const std::string& program, int error_number,
+void FaultFigures::Count(const std::string& program, const std::string& kind,
                          const std::string& outcome, bool broken) {
-  Line& line = lines_[{program, ErrnoName(error_number)}];
+  Line& line = lines_[{program, kind}];
   ++line.injected;
   ++line.outcomes[outcome];
   ++injected_;

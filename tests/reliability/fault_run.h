@@ -12,11 +12,22 @@
 
 namespace reliability {
 
+// What a sweep fails: one call with an errno, or the disk filling at one
+// write (half of it written, every later write ENOSPC).
+struct FaultKind {
+  std::string name;  // "EIO", "disk fills"
+  int error_number = 0;
+  bool disk_fills = false;
+};
+
+// The kinds every sweep goes through.
+std::vector<FaultKind> SweptFaultKinds();
+
 struct FaultPlan {
   std::string shim;                 // the preload library
   std::vector<std::string> scope;   // host directories whose operations count
   long call_number = 0;             // 0: count only
-  int error_number = 0;
+  FaultKind kind;
   std::string log;                  // where the shim notes what it failed
 };
 
@@ -54,7 +65,7 @@ std::string ErrnoName(int error_number);
 // figures the runs report.
 class FaultFigures {
  public:
-  void Count(const std::string& program, int error_number,
+  void Count(const std::string& program, const std::string& kind,
              const std::string& outcome, bool broken);
   long broken() const { return broken_; }
   long injected() const { return injected_; }

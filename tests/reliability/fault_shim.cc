@@ -14,6 +14,9 @@
 //   FAULT_SHIM_LOG    a file to which one line is appended per failed call
 //                     ("injected <k> <function> <object>") and, with
 //                     FAULT_SHIM_TRACE=1, one line per counted call
+//   FAULT_SHIM_MODE   "fill": the disk fills instead; only writes are
+//                     counted, the k-th writes half its bytes and every
+//                     later write fails with ENOSPC, as on a full disk
 //
 // The programs are single-threaded, so the counters need no locking.
 
@@ -40,6 +43,8 @@ struct ShimState {
   long fail_at = 0;
   int fail_errno = EIO;
   bool trace = false;
+  bool fill = false;
+  bool full = false;  // fill mode, after the k-th write
   char log_path[PATH_MAX] = {};
   long calls = 0;
   bool tracked[kMaxTrackedFd] = {};
@@ -55,6 +60,9 @@ ShimState& State() {
     if (const char* s = getenv("FAULT_SHIM_AT")) state.fail_at = atol(s);
     if (const char* s = getenv("FAULT_SHIM_ERRNO")) state.fail_errno = atoi(s);
     if (const char* s = getenv("FAULT_SHIM_TRACE")) state.trace = s[0] == '1';
+    if (const char* s = getenv("FAULT_SHIM_MODE")) {
+      state.fill = strcmp(s, "fill") == 0;
+    }
     if (const char* s = getenv("FAULT_SHIM_LOG")) {
       snprintf(state.log_path, sizeof state.log_path, "%s", s);
     }
@@ -127,7 +135,7 @@ void AppendLog(const char* line) {
 
 // Counts one call of the program's own file operations and answers whether
 // it is the one to fail (errno is then set).
-bool CountAndDecide(const char* function, const char* object) {
+bool CountCall(const char* function, const char* object) {
   ShimState& state = State();
   long number = ++state.calls;
   bool fail = state.fail_at > 0 && number == state.fail_at;
@@ -141,11 +149,33 @@ bool CountAndDecide(const char* function, const char* object) {
   return fail;
 }
 
+// Every operation but a write, which fill mode counts on its own.
+bool CountAndDecide(const char* function, const char* object) {
+  return !State().fill && CountCall(function, object);
+}
+
 bool DecideForFd(const char* function, int fd) {
   if (!FdInScope(fd)) return false;
   char object[PATH_MAX];
   if (!DirectoryOf(fd, object, sizeof object)) snprintf(object, sizeof object, "fd%d", fd);
   return CountAndDecide(function, object);
+}
+
+// In fill mode: how many of count bytes a write may still put on the disk
+// (errno is ENOSPC when none).
+size_t RoomOnFullDisk(const char* function, int fd, size_t count) {
+  ShimState& state = State();
+  if (!FdInScope(fd)) return count;
+  if (!state.full) {
+    char object[PATH_MAX];
+    if (!DirectoryOf(fd, object, sizeof object)) snprintf(object, sizeof object, "fd%d", fd);
+    if (!CountCall(function, object)) return count;
+    state.full = true;
+    errno = ENOSPC;
+    return count / 2;
+  }
+  errno = ENOSPC;
+  return 0;
 }
 
 bool DecideForPath(const char* function, int dirfd, const char* path) {
@@ -273,6 +303,11 @@ ssize_t pread64(int fd, void* buffer, size_t count, off_t offset) {
 
 ssize_t write(int fd, const void* buffer, size_t count) {
   static auto real = Next<ssize_t (*)(int, const void*, size_t)>("write");
+  if (State().fill) {
+    const size_t room = RoomOnFullDisk("write", fd, count);
+    if (room == 0 && count > 0) return -1;
+    return real(fd, buffer, room);
+  }
   if (DecideForFd("write", fd)) return -1;
   return real(fd, buffer, count);
 }
@@ -280,6 +315,11 @@ ssize_t write(int fd, const void* buffer, size_t count) {
 ssize_t pwrite(int fd, const void* buffer, size_t count, off_t offset) {
   static auto real =
       Next<ssize_t (*)(int, const void*, size_t, off_t)>("pwrite");
+  if (State().fill) {
+    const size_t room = RoomOnFullDisk("pwrite", fd, count);
+    if (room == 0 && count > 0) return -1;
+    return real(fd, buffer, room, offset);
+  }
   if (DecideForFd("pwrite", fd)) return -1;
   return real(fd, buffer, count, offset);
 }

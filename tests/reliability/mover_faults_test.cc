@@ -10,6 +10,9 @@
 #include "tests/reliability/mover_session.h"
 
 namespace reliability {
+
+void PrintTo(const FaultKind& kind, std::ostream* out) { *out << kind.name; }
+
 namespace {
 
 constexpr long kMostCalls = 5000;
@@ -31,10 +34,11 @@ TEST(MoverSession, WholeSessionWithoutFaults) {
   EXPECT_TRUE(problems.empty()) << Problems(problems);
 }
 
-class MoverFaultSweep : public ::testing::TestWithParam<int> {};
+class MoverFaultSweep : public ::testing::TestWithParam<FaultKind> {};
 
 TEST_P(MoverFaultSweep, EveryFileOperationFailedInTurn) {
-  const int error_number = GetParam();
+  const FaultKind& kind = GetParam();
+  const int error_number = kind.error_number;
   MoverSession session("/tmp", "/dev/shm");
   FaultFigures figures;
   long call = 1;
@@ -45,32 +49,32 @@ TEST_P(MoverFaultSweep, EveryFileOperationFailedInTurn) {
     std::remove(log.c_str());
     const MoverEnd end = session.Run(
         TRAVIK_SCRIPTED,
-        FaultEnvironment({FAULT_SHIM, session.Roots(), call, error_number, log}));
+        FaultEnvironment({FAULT_SHIM, session.Roots(), call, kind, log}));
     const std::optional<InjectedFault> fault = ReadInjectedFault(log);
     std::remove(log.c_str());
     const std::vector<std::string> problems =
         session.Check(session.Snapshot(), end, fault, error_number, false);
     EXPECT_TRUE(problems.empty())
-        << ErrnoName(error_number) << " on call " << call
+        << kind.name << " on call " << call
         << (fault ? " (" + fault->function + " " + fault->object + ")"
                   : std::string(" (none)"))
         << ", " << MoverOutcome(end) << ":" << Problems(problems);
     if (std::getenv("RELIABILITY_VERBOSE") != nullptr && fault) {
-      std::cout << ErrnoName(error_number) << ' ' << call << ' '
+      std::cout << kind.name << ' ' << call << ' '
                 << fault->function << ' ' << fault->object << " -> "
                 << MoverOutcome(end) << '\n';
     }
     if (!fault) break;
-    figures.Count("travik", error_number, MoverOutcome(end), !problems.empty());
+    figures.Count("travik", kind.name, MoverOutcome(end), !problems.empty());
   }
   EXPECT_LT(call, kMostCalls) << "the run never ran out of operations";
-  EXPECT_GT(figures.injected(), 10);
+  EXPECT_GT(figures.injected(), 3);
   std::cout << figures.Report();
 }
 
 INSTANTIATE_TEST_SUITE_P(Errnos, MoverFaultSweep,
-                         ::testing::Values(EIO, ENOSPC, EACCES),
-                         [](const auto& test) { return ErrnoName(test.param); });
+                         ::testing::ValuesIn(SweptFaultKinds()),
+                         [](const auto& test) { return test.param.disk_fills ? std::string("DiskFills") : test.param.name; });
 
 }  // namespace
 }  // namespace reliability

@@ -126,7 +126,7 @@ std::vector<std::pair<long, std::string>> TracedCalls(MoverSession& session) {
                           std::to_string(::getpid()) + ".log";
   std::remove(log.c_str());
   auto environment = session.Drives();
-  for (auto& variable : FaultEnvironment({FAULT_SHIM, session.Roots(), 0, 0, log})) {
+  for (auto& variable : FaultEnvironment({FAULT_SHIM, session.Roots(), 0, {}, log})) {
     environment.push_back(variable);
   }
   environment.emplace_back("FAULT_SHIM_TRACE", "1");
@@ -161,14 +161,16 @@ TEST(MoverTerminal, FatalStopsRestoreTheTerminal) {
   ASSERT_GT(first_call.size(), 5u);
   FaultFigures figures;
   for (const auto& [function, call] : first_call) {
-    for (int error_number : {EIO, ENOSPC}) {
+    for (const FaultKind& kind : SweptFaultKinds()) {
+      if (kind.error_number == EACCES || kind.disk_fills) continue;
+      const int error_number = kind.error_number;
       session.Reset();
       const std::string log = "/tmp/reliability-terminal-" +
                               std::to_string(::getpid()) + ".log";
       std::remove(log.c_str());
       auto environment = session.Drives();
       for (auto& variable : FaultEnvironment(
-               {FAULT_SHIM, session.Roots(), call, error_number, log})) {
+               {FAULT_SHIM, session.Roots(), call, kind, log})) {
         environment.push_back(variable);
       }
       TmuxTerminal terminal;
@@ -183,11 +185,11 @@ TEST(MoverTerminal, FatalStopsRestoreTheTerminal) {
           << function << ": cursor on row " << end.cursor_row << ScreenText(end);
       const auto problems = session.Check(session.Snapshot(), EndOf(end), fault,
                                           error_number, false);
-      EXPECT_TRUE(problems.empty()) << ErrnoName(error_number) << " on " << function
+      EXPECT_TRUE(problems.empty()) << kind.name << " on " << function
                                     << " (call " << call << "), exit "
                                     << end.exit_code << ":" << Problems(problems);
       if (fault) {
-        figures.Count("travik-tmux", error_number,
+        figures.Count("travik-tmux", kind.name,
                       MoverOutcome(EndOf(end)), !problems.empty());
       }
     }

@@ -11,14 +11,18 @@
 #include "tests/reliability/sorter_invariants.h"
 
 namespace reliability {
+
+void PrintTo(const FaultKind& kind, std::ostream* out) { *out << kind.name; }
+
 namespace {
 
 constexpr long kMostCalls = 5000;
 
-class SorterFaultSweep : public ::testing::TestWithParam<int> {};
+class SorterFaultSweep : public ::testing::TestWithParam<FaultKind> {};
 
 TEST_P(SorterFaultSweep, EveryFileOperationFailedInTurn) {
-  const int error_number = GetParam();
+  const FaultKind& kind = GetParam();
+  const int error_number = kind.error_number;
   ScratchDir scratch;
   const std::string pristine = scratch.Join("pristine");
   const std::string run = scratch.Join("run");
@@ -35,7 +39,7 @@ TEST_P(SorterFaultSweep, EveryFileOperationFailedInTurn) {
     ProgramSpec spec{ORDALYN_BINARY, {}, run + "/" + tree.main_directory,
                      DriveEnvironment(tree, run)};
     for (auto& variable : FaultEnvironment(
-             {FAULT_SHIM, {run}, call, error_number, log})) {
+             {FAULT_SHIM, {run}, call, kind, log})) {
       spec.environment.push_back(variable);
     }
     const ProgramResult result = RunProgram(spec);
@@ -43,23 +47,23 @@ TEST_P(SorterFaultSweep, EveryFileOperationFailedInTurn) {
     const std::vector<std::string> problems = CheckSorterRun(
         tree, before, Snapshot(run), result, fault, error_number, false);
     for (const std::string& problem : problems) {
-      ADD_FAILURE() << ErrnoName(error_number) << " on call " << call
+      ADD_FAILURE() << kind.name << " on call " << call
                     << (fault ? " (" + fault->function + " " + fault->object + ")"
                               : std::string(" (none)"))
                     << ": " << problem;
     }
     if (!fault) break;
-    figures.Count("ordalyn", error_number, SorterOutcome(result),
+    figures.Count("ordalyn", kind.name, SorterOutcome(result),
                   !problems.empty());
   }
   EXPECT_LT(call, kMostCalls) << "the run never ran out of operations";
-  EXPECT_GT(figures.injected(), 10);
+  EXPECT_GT(figures.injected(), 3);
   std::cout << figures.Report();
 }
 
 INSTANTIATE_TEST_SUITE_P(Errnos, SorterFaultSweep,
-                         ::testing::Values(EIO, ENOSPC, EACCES),
-                         [](const auto& test) { return ErrnoName(test.param); });
+                         ::testing::ValuesIn(SweptFaultKinds()),
+                         [](const auto& test) { return test.param.disk_fills ? std::string("DiskFills") : test.param.name; });
 
 }  // namespace
 }  // namespace reliability
