@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <iostream>
+#include <tuple>
 
 #include "tests/reliability/fault_run.h"
 #include "tests/reliability/mover_session.h"
@@ -23,8 +24,22 @@ std::string Problems(const std::vector<std::string>& problems) {
   return text;
 }
 
-TEST(MoverSession, WholeSessionWithoutFaults) {
-  MoverSession session("/tmp", "/dev/shm");
+std::string LayoutName(MoverLayout layout) {
+  switch (layout) {
+    case MoverLayout::kSample:
+      return "Sample";
+    case MoverLayout::kManyLargeFiles:
+      return "ManyLargeFiles";
+    case MoverLayout::kOverwrite:
+      return "Overwrite";
+  }
+  return "";
+}
+
+class MoverSessionLayout : public ::testing::TestWithParam<MoverLayout> {};
+
+TEST_P(MoverSessionLayout, WholeSessionWithoutFaults) {
+  MoverSession session("/tmp", "/dev/shm", GetParam());
   const MoverEnd end = session.Run(TRAVIK_SCRIPTED, {});
   ASSERT_TRUE(end.transcript_read);
   EXPECT_EQ(end.result.exit_code, 0) << end.result.errors;
@@ -34,12 +49,20 @@ TEST(MoverSession, WholeSessionWithoutFaults) {
   EXPECT_TRUE(problems.empty()) << Problems(problems);
 }
 
-class MoverFaultSweep : public ::testing::TestWithParam<FaultKind> {};
+INSTANTIATE_TEST_SUITE_P(Layouts, MoverSessionLayout,
+                         ::testing::Values(MoverLayout::kSample,
+                                           MoverLayout::kManyLargeFiles,
+                                           MoverLayout::kOverwrite),
+                         [](const auto& test) { return LayoutName(test.param); });
+
+class MoverFaultSweep
+    : public ::testing::TestWithParam<std::tuple<MoverLayout, FaultKind>> {};
 
 TEST_P(MoverFaultSweep, EveryFileOperationFailedInTurn) {
-  const FaultKind& kind = GetParam();
+  const FaultKind& kind = std::get<1>(GetParam());
   const int error_number = kind.error_number;
-  MoverSession session("/tmp", "/dev/shm");
+  MoverSession session("/tmp", "/dev/shm", std::get<0>(GetParam()));
+  const std::string program = "travik-" + LayoutName(std::get<0>(GetParam()));
   FaultFigures figures;
   long call = 1;
   for (; call <= kMostCalls; ++call) {
@@ -65,16 +88,23 @@ TEST_P(MoverFaultSweep, EveryFileOperationFailedInTurn) {
                 << MoverOutcome(end) << '\n';
     }
     if (!fault) break;
-    figures.Count("travik", kind.name, MoverOutcome(end), !problems.empty());
+    figures.Count(program, kind.name, MoverOutcome(end), !problems.empty());
   }
   EXPECT_LT(call, kMostCalls) << "the run never ran out of operations";
   EXPECT_GT(figures.injected(), 3);
   std::cout << figures.Report();
 }
 
-INSTANTIATE_TEST_SUITE_P(Errnos, MoverFaultSweep,
-                         ::testing::ValuesIn(SweptFaultKinds()),
-                         [](const auto& test) { return test.param.disk_fills ? std::string("DiskFills") : test.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Errnos, MoverFaultSweep,
+    ::testing::Combine(::testing::Values(MoverLayout::kSample,
+                                         MoverLayout::kOverwrite),
+                       ::testing::ValuesIn(SweptFaultKinds())),
+    [](const auto& test) {
+      const FaultKind& kind = std::get<1>(test.param);
+      return LayoutName(std::get<0>(test.param)) +
+             (kind.disk_fills ? std::string("DiskFills") : kind.name);
+    });
 
 }  // namespace
 }  // namespace reliability

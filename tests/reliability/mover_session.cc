@@ -121,6 +121,32 @@ std::optional<std::vector<std::string>> RewrittenEntries(
   return lines;
 }
 
+// The screen's text with rows that ran on into the next joined: lines
+// written at the cursor after a question without a line end wrap there.
+std::string ScreenLines(const std::vector<std::string>& rows) {
+  std::string text;
+  for (const std::string& row : rows) {
+    text += row;
+    if (row.size() < 80) text += '\n';
+  }
+  return text;
+}
+
+// The runtime error on the last screen: the stop writes it at the cursor,
+// so it may follow a question on its row and run on into the next.
+std::optional<int> StopNumberOnScreen(const std::vector<std::string>& rows) {
+  for (const std::string& line : OutputLines(ScreenLines(rows))) {
+    if (auto number = RuntimeErrorNumberInRow(line)) return number;
+  }
+  return std::nullopt;
+}
+
+// A file the mover cannot open is taken to be absent; when it is there
+// after all, the move meets it and is refused (5) before anything changes.
+bool FailedOpenCountsAsAbsence(const InjectedFault& fault) {
+  return fault.function == "open" || fault.function == "openat";
+}
+
 }  // namespace
 
 MoverSession::MoverSession(const std::string& disk_parent,
@@ -147,10 +173,12 @@ void MoverSession::WriteArea(const std::string& key,
   const std::string host = HostPathOfKey(key);
   MakeDirectories(host);
   WriteFile(host + "/" + listing_name, listing_bytes);
-  int seed = 0;
+  int seed = static_cast<int>(areas_.size()) * 1000;
   for (const auto& [name, size] : sizes) {
-    original_files_[name] = FileContent(++seed * 31 + static_cast<int>(size), size);
-    WriteFile(host + "/" + name, original_files_[name]);
+    const std::string content =
+        FileContent(++seed * 31 + static_cast<int>(size), size);
+    original_files_[name].emplace_back(areas_.size(), content);
+    WriteFile(host + "/" + name, content);
   }
   MoverArea area;
   area.directory = key;
@@ -159,9 +187,8 @@ void MoverSession::WriteArea(const std::string& key,
   ReferenceSplit split = SplitListing(listing_bytes, EndTest::kAfterEachLine);
   for (std::string& header : split.headers) area.headers.push_back(header.substr(0, 80));
   area.entries = split.entries;
-  for (const std::string& entry : area.entries) {
-    original_entry_of_[FileNameOfEntry(entry)] = entry;
-  }
+  original_entries_.insert(original_entries_.end(), area.entries.begin(),
+                           area.entries.end());
   areas_.push_back(std::move(area));
 }
 
@@ -173,14 +200,20 @@ void MoverSession::Reset() {
   keys_.clear();
   areas_.clear();
   original_files_.clear();
-  original_entry_of_.clear();
-  expected_area_of_.clear();
+  original_entries_.clear();
+  expected_files_.clear();
   expected_listings_.clear();
   WriteConfiguration();
-  if (layout_ == MoverLayout::kSample) {
-    WriteSampleLayout();
-  } else {
-    WriteLargeLayout();
+  switch (layout_) {
+    case MoverLayout::kSample:
+      WriteSampleLayout();
+      break;
+    case MoverLayout::kManyLargeFiles:
+      WriteLargeLayout();
+      break;
+    case MoverLayout::kOverwrite:
+      WriteOverwriteLayout();
+      break;
   }
   pristine_ = Snapshot();
 }
@@ -215,9 +248,8 @@ void MoverSession::WriteSampleLayout() {
   Mark(keys_, {3, 4, 5});
   Pick(keys_, 3);
   keys_.insert(keys_.end(), {"n", "n"});
-  expected_area_of_ = {{"DOOM.ZIP", 1}, {"QUAKE.ZIP", 1}, {"KEEN.ZIP", 2},
-                       {"EMPTY.DAT", 2}, {"BIG.BIN", 2},  {"PKZIP.EXE", 1},
-                       {"ARJ.EXE", 2}};
+  ExpectMoved({{"DOOM.ZIP", 1}, {"QUAKE.ZIP", 1}, {"KEEN.ZIP", 2},
+               {"EMPTY.DAT", 2}, {"BIG.BIN", 2}});
   expected_listings_ = {
       JoinLines({"Games of the month", "-- more --"}),
       JoinLines({"Utilities", kPkzip, kDoom, kQuake}),
@@ -233,7 +265,6 @@ void MoverSession::WriteLargeLayout() {
     const std::string name = "LARGE" + std::to_string(100 + i) + ".BIN";
     entries.push_back(EntryLine(name, " a megabyte"));
     sizes[name] = (1 << 20) + static_cast<std::size_t>(i);
-    expected_area_of_[name] = 2;
   }
   std::vector<std::string> lines = {"Large files"};
   lines.insert(lines.end(), entries.begin(), entries.end());
@@ -253,6 +284,49 @@ void MoverSession::WriteLargeLayout() {
   uploads.insert(uploads.end(), entries.begin(), entries.end());
   expected_listings_ = {JoinLines({"Large files"}), JoinLines({"Utilities"}),
                         JoinLines(uploads)};
+  std::map<std::string, std::size_t> moves;
+  for (const auto& [name, size] : sizes) moves[name] = 2;
+  ExpectMoved(moves);
+}
+
+// A, B and C from Games to Uploads, where A and B are already: A replaced,
+// B declined (its line goes back to the end of the Games listing), C copied.
+void MoverSession::WriteOverwriteLayout() {
+  const std::string a_new = EntryLine("A.ZIP", " the new A");
+  const std::string b_new = EntryLine("B.ZIP", " the new B");
+  const std::string c_new = EntryLine("C.ZIP", " C");
+  const std::string a_old = EntryLine("A.ZIP", " the old A");
+  const std::string b_old = EntryLine("B.ZIP", " the old B");
+  WriteArea("disk/c/FILES/GAMES", "SFFILES.BBS",
+            JoinLines({"Games", a_new, b_new, c_new}),
+            {{"A.ZIP", 15000}, {"B.ZIP", 20}, {"C.ZIP", 12000}});
+  WriteArea("disk/c/FILES/UTILS", "sffiles.bbs", JoinLines({"Utilities"}), {});
+  WriteArea("shm/UPLOADS", "SFFILES.BBS", JoinLines({"Uploads", a_old, b_old}),
+            {{"A.ZIP", 300}, {"B.ZIP", 40}});
+  keys_.push_back("Enter");
+  Pick(keys_, 1);
+  Mark(keys_, {1, 2, 3});
+  Pick(keys_, 3);
+  keys_.insert(keys_.end(), {"y", "n", "n", "n"});
+  ExpectMoved({{"A.ZIP", 2}, {"C.ZIP", 2}});
+  expected_files_[areas_[2].directory + "/B.ZIP"] = original_files_["B.ZIP"][1].second;
+  expected_listings_ = {JoinLines({"Games", b_new}), JoinLines({"Utilities"}),
+                        JoinLines({"Uploads", a_old, b_old, a_new, c_new})};
+}
+
+void MoverSession::ExpectMoved(const std::map<std::string, std::size_t>& moves) {
+  for (const auto& [name, originals] : original_files_) {
+    for (const auto& [area, content] : originals) {
+      expected_files_[areas_[area].directory + "/" + name] = content;
+    }
+  }
+  // A moved file takes its new place after every file that stays, so that
+  // it replaces a file of its name there.
+  for (const auto& [name, to] : moves) {
+    const auto& [from, content] = original_files_.at(name).front();
+    expected_files_.erase(areas_[from].directory + "/" + name);
+    expected_files_[areas_[to].directory + "/" + name] = content;
+  }
 }
 
 std::vector<std::string> MoverSession::Roots() const {
@@ -310,21 +384,13 @@ std::vector<std::string> MoverSession::Check(
   std::vector<std::string> problems;
   const ProgramResult& result = end.result;
   if (!result.exited) return {"did not exit: " + Describe(result)};
+  // Messages stand at the cursor, after whatever their row already held,
+  // and may run on into the next row.
+  const std::string screen = ScreenLines(end.screen_rows);
   auto screen_has = [&](std::string_view text) {
-    return std::any_of(end.screen_rows.begin(), end.screen_rows.end(),
-                       [&](const std::string& row) { return row == text; });
+    return screen.find(text) != std::string::npos;
   };
-  // "^C" stands at the cursor, over whatever its row held.
-  auto screen_shows_break = [&] {
-    return std::any_of(end.screen_rows.begin(), end.screen_rows.end(),
-                       [](const std::string& row) {
-                         return row.find("^C") != std::string::npos;
-                       });
-  };
-  std::optional<int> stop_number;
-  for (const std::string& row : end.screen_rows) {
-    if (auto number = RuntimeErrorNumberInRow(row)) stop_number = number;
-  }
+  const std::optional<int> stop_number = StopNumberOnScreen(end.screen_rows);
   switch (result.exit_code) {
     case 0:
       if (!fault && !interrupted) {
@@ -341,7 +407,7 @@ std::vector<std::string> MoverSession::Check(
       if (!fault && !interrupted) problems.push_back("the script ran out of keys");
       break;
     case 255:
-      if (!interrupted || !screen_shows_break()) {
+      if (!interrupted || !screen_has("^C")) {
         problems.push_back("exit 255 without Ctrl-Break");
       }
       break;
@@ -352,30 +418,53 @@ std::vector<std::string> MoverSession::Check(
       } else if (!stop_number || *stop_number != result.exit_code) {
         problems.push_back("exit " + std::to_string(result.exit_code) +
                            " without its runtime error on the screen");
-      } else if (!AllowedStopCodes(*fault, error_number).contains(result.exit_code)) {
+      } else if (!AllowedStopCodes(*fault, error_number).contains(result.exit_code) &&
+                 !(result.exit_code == 5 && FailedOpenCountsAsAbsence(*fault))) {
         problems.push_back("exit " + std::to_string(result.exit_code) +
                            " for " + ErrnoName(error_number) + " on " +
                            fault->function + " " + fault->object);
       }
   }
 
-  // Each file complete in exactly one area directory.
+  // Each file complete in exactly one area directory; a file that was there
+  // before may give way only to a complete copy of the one that replaced it.
   std::set<std::string> allowed;
   for (const auto& [key, state] : pristine_) allowed.insert(key);
-  for (const auto& [name, content] : original_files_) {
-    int copies = 0;
-    for (const MoverArea& area : areas_) {
-      const std::string key = area.directory + "/" + name;
+  for (const auto& [name, originals] : original_files_) {
+    std::vector<std::pair<std::size_t, std::string>> present;
+    for (std::size_t area = 0; area < areas_.size(); ++area) {
+      const std::string key = areas_[area].directory + "/" + name;
       allowed.insert(key);
-      auto it = after.find(key);
-      if (it == after.end()) continue;
-      ++copies;
-      if (it->second.content != content) {
-        problems.push_back(key + " is not the file's old content");
-      }
+      if (after.contains(key)) present.emplace_back(area, after.at(key).content);
     }
-    if (copies != 1) {
-      problems.push_back(name + " is in " + std::to_string(copies) + " areas");
+    auto original_in = [&](std::size_t area) -> const std::string* {
+      for (const auto& [where, content] : originals) {
+        if (where == area) return &content;
+      }
+      return nullptr;
+    };
+    for (const auto& [area, content] : present) {
+      const int copies = static_cast<int>(std::count_if(
+          present.begin(), present.end(),
+          [&](const auto& other) { return other.second == content; }));
+      const bool known = std::any_of(
+          originals.begin(), originals.end(),
+          [&](const auto& original) { return original.second == content; });
+      if (!known) problems.push_back(name + " in " + areas_[area].directory + " is no file's content");
+      if (copies > 1) problems.push_back(name + " is in " + std::to_string(copies) + " areas");
+    }
+    for (const auto& [area, content] : originals) {
+      const bool kept = std::any_of(present.begin(), present.end(),
+                                    [&](const auto& p) { return p.second == content; });
+      const bool replaced = std::any_of(
+          present.begin(), present.end(), [&](const auto& p) {
+            return p.first == area && p.second != content && original_in(area) != nullptr;
+          });
+      if (!kept && !replaced) {
+        problems.push_back(name + " of " + areas_[area].directory +
+                           " is lost: neither its old bytes nor a complete copy"
+                           " that replaced them are there");
+      }
     }
   }
   for (const auto& [key, state] : after) {
@@ -433,7 +522,7 @@ std::vector<std::string> MoverSession::Check(
     }
     problems.push_back(area.listing + " is neither old, appended to, nor rewritten");
   }
-  for (const auto& [name, entry] : original_entry_of_) {
+  for (const std::string& entry : original_entries_) {
     if (!listed.contains(entry)) problems.push_back("no listing holds " + entry);
   }
   return problems;
@@ -448,9 +537,9 @@ std::vector<std::string> MoverSession::CheckComplete(
       problems.push_back(key + " is not as the whole session leaves it");
     }
   }
-  for (const auto& [name, area] : expected_area_of_) {
-    if (!after.contains(areas_[area].directory + "/" + name)) {
-      problems.push_back(name + " did not reach " + areas_[area].directory);
+  for (const auto& [key, content] : expected_files_) {
+    if (!after.contains(key) || after.at(key).content != content) {
+      problems.push_back(key + " is not as the whole session leaves it");
     }
   }
   return problems;

@@ -40,6 +40,9 @@ enum class MoverLayout {
   kSample,
   // Fifty files of a megabyte copied to /dev/shm in one batch.
   kManyLargeFiles,
+  // Three files to /dev/shm, two of which are there already: one replaced
+  // (Y), one declined (N) and put back in the source listing.
+  kOverwrite,
 };
 
 class MoverSession {
@@ -86,6 +89,10 @@ class MoverSession {
   void WriteConfiguration();
   void WriteSampleLayout();
   void WriteLargeLayout();
+  void WriteOverwriteLayout();
+  // Expects each named file of the first area in the given area, and every
+  // other file where it was.
+  void ExpectMoved(const std::map<std::string, std::size_t>& moves);
 
   ScratchDir disk_;
   ScratchDir shm_;
@@ -93,11 +100,14 @@ class MoverSession {
   MoverLayout layout_;
   std::vector<std::string> keys_;
   std::vector<MoverArea> areas_;
-  // What the whole session leaves: each file's area, each area's listing.
-  std::map<std::string, std::size_t> expected_area_of_;
+  // What the whole session leaves: the files' contents by key, each area's
+  // listing.
+  std::map<std::string, std::string> expected_files_;
   std::vector<std::string> expected_listings_;
-  std::map<std::string, std::string> original_files_;  // name -> content
-  std::map<std::string, std::string> original_entry_of_;  // name -> line
+  // Each name's files at the start: the area and the content of each.
+  std::map<std::string, std::vector<std::pair<std::size_t, std::string>>>
+      original_files_;
+  std::vector<std::string> original_entries_;
   TreeSnapshot pristine_;
 };
 
