@@ -9,7 +9,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(fuzz_listing_reader fuzz_sort_listing fuzz_area_record
+targets=(fuzz_listing_reader fuzz_listing_append fuzz_sort_listing fuzz_area_record
          fuzz_config_record fuzz_key_decoder fuzz_dos_path)
 total_seconds=${FUZZ_SECONDS:-60}
 per_target=$(( total_seconds / ${#targets[@]} ))
