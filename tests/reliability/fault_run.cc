@@ -22,8 +22,14 @@ std::vector<std::pair<std::string, std::string>> FaultEnvironment(
     if (!scope.empty()) scope += ':';
     scope += directory;
   }
+  std::string descriptors;
+  for (int fd : plan.descriptors) {
+    if (!descriptors.empty()) descriptors += ',';
+    descriptors += std::to_string(fd);
+  }
   return {
       {"LD_PRELOAD", plan.shim},
+      {"FAULT_SHIM_FDS", descriptors},
       {"FAULT_SHIM_SCOPE", scope},
       {"FAULT_SHIM_AT", std::to_string(plan.call_number)},
       {"FAULT_SHIM_ERRNO", std::to_string(plan.kind.error_number)},

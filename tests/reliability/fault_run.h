@@ -29,6 +29,7 @@ struct FaultPlan {
   long call_number = 0;             // 0: count only
   FaultKind kind;
   std::string log;                  // where the shim notes what it failed
+  std::vector<int> descriptors = {};  // counted from the start (1: the console)
 };
 
 // The environment that makes the shim fail the plan's call.

@@ -14,6 +14,9 @@
 //   FAULT_SHIM_LOG    a file to which one line is appended per failed call
 //                     ("injected <k> <function> <object>") and, with
 //                     FAULT_SHIM_TRACE=1, one line per counted call
+//   FAULT_SHIM_FDS    descriptors counted from the start, separated by ','
+//                     (1: the console's writes, when it is not a terminal
+//                     the test controls)
 //   FAULT_SHIM_MODE   "fill": the disk fills instead; only writes are
 //                     counted, the k-th writes half its bytes and every
 //                     later write fails with ENOSPC, as on a full disk
@@ -65,6 +68,15 @@ ShimState& State() {
     }
     if (const char* s = getenv("FAULT_SHIM_LOG")) {
       snprintf(state.log_path, sizeof state.log_path, "%s", s);
+    }
+    if (const char* s = getenv("FAULT_SHIM_FDS")) {
+      for (const char* at = s; *at != '\0';) {
+        char* end = nullptr;
+        const long fd = strtol(at, &end, 10);
+        if (fd >= 0 && fd < kMaxTrackedFd) state.tracked[fd] = true;
+        if (*end != ',') break;
+        at = end + 1;
+      }
     }
   }
   return state;

@@ -61,6 +61,41 @@ TEST_P(SorterFaultSweep, EveryFileOperationFailedInTurn) {
   std::cout << figures.Report();
 }
 
+// Every console write of a run failed in turn: the stop comes at once, with
+// the code of the failure, before the next listing is touched.
+TEST_P(SorterFaultSweep, EveryConsoleWriteFailedInTurn) {
+  const FaultKind& kind = GetParam();
+  if (kind.disk_fills) GTEST_SKIP() << "a pipe does not fill";
+  ScratchDir scratch;
+  const std::string pristine = scratch.Join("pristine");
+  const std::string run = scratch.Join("run");
+  const SorterTree tree = WriteSampleSorterTree(pristine);
+  const TreeSnapshot before = Snapshot(pristine);
+  FaultFigures figures;
+  for (long call = 1; call <= kMostCalls; ++call) {
+    RemoveTree(run);
+    CopyTree(pristine, run);
+    const std::string log = scratch.Join("shim.log");
+    RemoveTree(log);
+    ProgramSpec spec{ORDALYN_BINARY, {}, run + "/" + tree.main_directory,
+                     DriveEnvironment(tree, run)};
+    for (auto& variable :
+         FaultEnvironment({FAULT_SHIM, {}, call, kind, log, {1}})) {
+      spec.environment.push_back(variable);
+    }
+    const ProgramResult result = RunProgram(spec);
+    const std::optional<InjectedFault> fault = ReadInjectedFault(log);
+    for (const std::string& problem : CheckSorterRun(
+             tree, before, Snapshot(run), result, fault, kind.error_number, false)) {
+      ADD_FAILURE() << kind.name << " on console write " << call << ": " << problem;
+    }
+    if (!fault) break;
+    figures.Count("ordalyn-console", kind.name, SorterOutcome(result), false);
+  }
+  EXPECT_GT(figures.injected(), 3);
+  std::cout << figures.Report();
+}
+
 INSTANTIATE_TEST_SUITE_P(Errnos, SorterFaultSweep,
                          ::testing::ValuesIn(SweptFaultKinds()),
                          [](const auto& test) { return test.param.disk_fills ? std::string("DiskFills") : test.param.name; });

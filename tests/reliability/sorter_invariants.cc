@@ -66,7 +66,9 @@ RunEnd ClassifyEnd(const ProgramResult& result, std::size_t area_count,
     }
     return RunEnd::kOther;
   }
-  auto number = RuntimeErrorNumber(last);
+  // The stop writes at the cursor: after a console write that failed
+  // mid-line, the message follows that line's text.
+  auto number = RuntimeErrorNumberInRow(last);
   if (number && *number == result.exit_code) return RunEnd::kFatalStop;
   return RunEnd::kOther;
 }
