@@ -1,12 +1,12 @@
 #include "dos/dos_path.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 
 #include <cerrno>
 #include <optional>
 #include <utility>
 
+#include "dos/case_match.h"
 #include "dos/host_call.h"
 
 namespace dos {
@@ -20,14 +20,6 @@ bool IsAsciiLetter(char c) {
 
 char AsciiUpper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
 }
 
 // Adds the components of text to components by the DOS rules. False when a
@@ -57,35 +49,6 @@ std::string JoinHost(const std::string& directory, const std::string& name) {
   return directory == "/" ? "/" + name : directory + "/" + name;
 }
 
-// The name of the entry of host_directory that matches name without regard to
-// ASCII case, the first in byte order; nullopt when none does.
-DosResult<std::optional<std::string>> ScanForMatch(
-    const std::string& host_directory, const std::string& name) {
-  DIR* directory = nullptr;
-  do {
-    directory = ::opendir(host_directory.c_str());
-  } while (directory == nullptr && errno == EINTR);
-  if (directory == nullptr) {
-    return DosErrorFromErrno(errno, IoContext::kDirectory);
-  }
-  std::optional<std::string> best;
-  for (;;) {
-    errno = 0;
-    const dirent* entry = ::readdir(directory);
-    if (entry == nullptr) break;
-    const std::string_view entry_name = entry->d_name;
-    if (entry_name == "." || entry_name == "..") continue;
-    if (EqualIgnoringAsciiCase(entry_name, name) &&
-        (!best || entry_name < *best)) {
-      best = std::string(entry_name);
-    }
-  }
-  const int read_errno = errno;
-  ::closedir(directory);
-  if (read_errno != 0) return DosErrorFromErrno(read_errno, IoContext::kRead);
-  return best;
-}
-
 // The on-disk name of one component in host_directory: the exact name when it
 // exists, else its case-insensitive match, else nullopt.
 DosResult<std::optional<std::string>> FindEntry(
@@ -98,7 +61,7 @@ DosResult<std::optional<std::string>> FindEntry(
     return std::optional<std::string>(name);
   }
   if (errno != ENOENT) return DosErrorFromErrno(errno, context);
-  return ScanForMatch(host_directory, name);
+  return FindCaseMatch(host_directory, name);
 }
 
 bool IsDirectory(const std::string& host_path) {

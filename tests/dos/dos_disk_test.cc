@@ -82,6 +82,43 @@ TEST_F(DosDiskTest, LooksUpExactNamesFirstThenWithoutCase) {
   }
 }
 
+// A directory of many entries is looked through another way than a small
+// one; the answers must not differ.
+TEST_F(DosDiskTest, LooksUpWithoutCaseInALargeDirectory) {
+  scratch_.MakeDirectory("BIG");
+  for (int i = 0; i < 2000; ++i) {
+    scratch_.WriteFile("BIG/" + std::to_string(100000 + i) + ".Z", "");
+  }
+  for (const char* name : {"abc", "Abc", "aBc", "ABc", "AbC"}) {
+    scratch_.WriteFile(std::string("BIG/") + name, "");
+  }
+  for (const char* name : {"b1", "x2.zip", "F0000001.zip", "Sub"}) {
+    scratch_.WriteFile(std::string("BIG/") + name, "");
+  }
+  const struct {
+    std::string_view path;
+    std::string expected;
+  } cases[] = {
+      {"big\\ABC", "BIG/ABc"},  // the first match in byte order
+      {"big\\abC", "BIG/ABc"},
+      {"big\\aBc", "BIG/aBc"},  // the exact name first
+      {"big\\B1", "BIG/b1"},
+      {"big\\X2.ZIP", "BIG/x2.zip"},
+      {"big\\f0000001.ZIP", "BIG/F0000001.zip"},
+      {"big\\100007.z", "BIG/100007.Z"},
+      {"big\\100007.z\\x", "error 3"},
+      {"big\\sub", "BIG/Sub"},
+      {"big\\abcd", "error 2"},
+      {"big\\x2.zi", "error 2"},
+      {"big\\123", "error 2"},
+      {"big\\ab", "error 2"},
+      {"big\\averylongnamewithmanyletters", "error 2"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(Located(c.path), c.expected) << "path \"" << c.path << "\"";
+  }
+}
+
 TEST_F(DosDiskTest, SeesEntriesAddedSinceTheLastLookup) {
   EXPECT_EQ(Located("up.zip"), "error 2");
   scratch_.WriteFile("UP.ZIP", "");
