@@ -4,6 +4,8 @@
 
 #include <cerrno>
 #include <iostream>
+#include <map>
+#include <set>
 
 #include "tests/reliability/bbs_tree.h"
 #include "tests/reliability/fault_run.h"
@@ -94,6 +96,47 @@ TEST_P(SorterFaultSweep, EveryConsoleWriteFailedInTurn) {
   }
   EXPECT_GT(figures.injected(), 3);
   std::cout << figures.Report();
+}
+
+// The place in "Runtime error NNN at SSSS:OOOO." names the failed operation:
+// the same failure gives the same place in every run, and failures at
+// different operations give different places.
+TEST(SorterFaultPlace, SameInEveryRunDifferentPerOperation) {
+  ScratchDir scratch;
+  const std::string pristine = scratch.Join("pristine");
+  const std::string run = scratch.Join("run");
+  const SorterTree tree = WriteSampleSorterTree(pristine);
+  std::map<std::string, std::set<std::string>> places_by_function;
+  for (long call = 1; call <= 40; ++call) {
+    std::set<std::string> messages;
+    std::string function;
+    for (int repeat = 0; repeat < 2; ++repeat) {
+      RemoveTree(run);
+      CopyTree(pristine, run);
+      const std::string log = scratch.Join("shim.log");
+      RemoveTree(log);
+      ProgramSpec spec{ORDALYN_BINARY, {}, run + "/" + tree.main_directory,
+                       DriveEnvironment(tree, run)};
+      for (auto& variable : FaultEnvironment(
+               {FAULT_SHIM, {run}, call, SweptFaultKinds().front(), log})) {
+        spec.environment.push_back(variable);
+      }
+      const ProgramResult result = RunProgram(spec);
+      const std::vector<std::string> lines = OutputLines(result.output);
+      if (lines.empty() || !RuntimeErrorNumber(lines.back())) break;
+      messages.insert(lines.back());
+      function = ReadInjectedFault(log)->function;
+    }
+    if (messages.empty()) continue;
+    EXPECT_EQ(messages.size(), 1u) << "call " << call << " stopped at different places";
+    places_by_function[function].insert(*messages.begin());
+  }
+  std::set<std::string> places;
+  for (const auto& [function, messages] : places_by_function) {
+    places.insert(messages.begin(), messages.end());
+  }
+  // Reads, writes, closes, renames... stop at places of their own.
+  EXPECT_GE(places.size(), places_by_function.size());
 }
 
 INSTANTIATE_TEST_SUITE_P(Errnos, SorterFaultSweep,

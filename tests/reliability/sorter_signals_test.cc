@@ -1,4 +1,4 @@
-// Ctrl-Break (SIGINT, SIGTERM, SIGHUP) sent to Ordalyn at random moments
+// Ctrl-Break (SIGINT, SIGTERM, SIGHUP, SIGQUIT) sent to Ordalyn at random moments
 // while it sorts many areas: the listing being written is finished, the run
 // ends with "^C" and exit code 255, and every listing is old or sorted.
 #include <gtest/gtest.h>
@@ -19,7 +19,7 @@
 namespace reliability {
 namespace {
 
-constexpr int kSignalsSent = 51;
+constexpr int kSignalsSent = 52;
 constexpr int kAreas = 40;
 constexpr int kEntriesPerArea = 2000;
 
@@ -48,10 +48,10 @@ TEST(SorterSignals, CtrlBreakAtRandomMomentsFinishesTheListingInHand) {
 
   std::mt19937 random(20261222);
   std::uniform_int_distribution<long> moment(0, whole_run.count());
-  constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+  constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
   std::map<std::string, int> outcomes;
   for (int i = 0; i < kSignalsSent; ++i) {
-    const int signal_number = kSignals[i % 3];
+    const int signal_number = kSignals[i % 4];
     RemoveTree(run);
     CopyTree(pristine, run);
     RunningProgram program(spec);
