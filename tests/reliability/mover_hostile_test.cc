@@ -21,6 +21,18 @@ namespace {
 
 const std::string kDoom = EntryLine("DOOM.ZIP", " 12-01-93  Doom");
 
+// Four entries, so that the file list has something to show.
+std::string FourEntries() {
+  return JoinLines({EntryLine("ZETA.ZIP", "last"), EntryLine("ALPHA.ZIP", "first"),
+                    EntryLine("GAMMA.ZIP", "third"), EntryLine("BETA.ZIP", "second")});
+}
+
+std::string MillionEmptyLinesThenFourEntries() {
+  std::string lines;
+  for (int i = 0; i < 1000000; ++i) lines += "\r\n";
+  return lines + FourEntries();
+}
+
 struct Roots {
   std::string disk;  // drive C: is disk/c, the main directory disk/c/SF
   std::string shm;   // drive D:, on another file system
@@ -109,6 +121,29 @@ std::vector<MoverHostileCase> Cases() {
         {"c/A/DOOM.ZIP", ""},
         {"c/B/SFFILES.BBS", JoinLines({"B", kDoom})},
         {"c/B/DOOM.ZIP", "doom"}}},
+      {"HundredMegabyteLineWithoutLineEnd",
+       [](const Roots& roots) {
+         Area(roots.disk + "/c/A", "");
+         WriteFile(roots.disk + "/c/A/SFFILES.BBS",
+                   FourEntries() + std::string(100 << 20, 'x'));
+         Area(roots.disk + "/c/B", JoinLines({"B"}));
+         return std::vector<AreaSpec>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
+       },
+       // Nothing marked: leaving the area writes the listing back, the line
+       // as its first 80 characters.
+       Keys({"Enter", "Enter", "Escape", "n", "n"}), 0, "",
+       {{"c/A/SFFILES.BBS",
+         JoinLines({std::string(80, 'x')}) + FourEntries()}}},
+      {"MillionEmptyLines",
+       [](const Roots& roots) {
+         std::string lines;
+         for (int i = 0; i < 1000000; ++i) lines += "\r\n";
+         Area(roots.disk + "/c/A", FourEntries() + lines);
+         Area(roots.disk + "/c/B", JoinLines({"B"}));
+         return std::vector<AreaSpec>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
+       },
+       Keys({"Enter", "Enter", "Escape", "n", "n"}), 0, "",
+       {{"c/A/SFFILES.BBS", MillionEmptyLinesThenFourEntries()}}},
   };
 }
 

@@ -47,6 +47,8 @@ std::string ScriptedKeys(const std::vector<std::string>& keys) {
       script += Keys::Down;
     } else if (key == "Space") {
       script += Keys::Space;
+    } else if (key == "Escape") {
+      script += Keys::Escape;
     } else {
       script += key;
     }
