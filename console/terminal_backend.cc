@@ -133,7 +133,12 @@ dos::DosError TerminalBackend::Draw(const Screen& screen) {
   last_screen_ = screen;
   drawn_ = true;
   SetCrashLeaveText(painter_.LeaveText(rows_));
-  return WriteToTerminal(output_fd_, out);
+  const dos::DosError error = WriteToTerminal(output_fd_, out);
+  // After a write that failed, what the terminal shows is unknown: the next
+  // drawing (the stop's message) starts afresh instead of sending only what
+  // changed since a screen that never arrived.
+  if (error != dos::DosError::kOk) painter_.Forget();
+  return error;
 }
 
 // After a resize the whole screen is drawn again: the terminal may have
