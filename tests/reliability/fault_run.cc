@@ -89,9 +89,15 @@ std::optional<int> RuntimeErrorNumber(std::string_view line) {
 }
 
 std::optional<int> RuntimeErrorNumberInRow(std::string_view row) {
-  const std::size_t at = row.find("Runtime error ");
-  if (at == std::string_view::npos) return std::nullopt;
-  return RuntimeErrorNumber(row.substr(at));
+  // Written at the cursor, the message may also stand over older text that
+  // goes on after it.
+  static const std::regex kStop(
+      R"(Runtime error (\d{3}) at [0-9A-F]{4}:[0-9A-F]{4}\.)");
+  std::match_results<std::string_view::const_iterator> match;
+  if (!std::regex_search(row.begin(), row.end(), match, kStop)) {
+    return std::nullopt;
+  }
+  return std::atoi(match[1].str().c_str());
 }
 
 std::vector<std::string> OutputLines(std::string_view output) {

@@ -53,8 +53,8 @@ std::set<int> AllowedStopCodes(const InjectedFault& fault, int error_number);
 
 // The number of a "Runtime error NNN at SSSS:OOOO." line.
 std::optional<int> RuntimeErrorNumber(std::string_view line);
-// The same message where it ends a screen row: the stop writes it at the
-// cursor, after whatever the row already held.
+// The same message anywhere in a screen row: the stop writes it at the
+// cursor, after whatever the row already held and over what followed.
 std::optional<int> RuntimeErrorNumberInRow(std::string_view row);
 
 // The lines of a program's output, without their "\n".

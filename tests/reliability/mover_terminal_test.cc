@@ -121,12 +121,15 @@ TEST(MoverTerminal, CtrlBreakDuringBlockCopiesRestoresTheTerminal) {
 }
 
 // The calls a session makes, as the shim counts them: number and function.
-std::vector<std::pair<long, std::string>> TracedCalls(MoverSession& session) {
+std::vector<std::pair<long, std::string>> TracedCalls(
+    MoverSession& session, const std::vector<std::string>& scope,
+    const std::vector<int>& descriptors) {
   const std::string log = "/tmp/reliability-terminal-trace-" +
                           std::to_string(::getpid()) + ".log";
   std::remove(log.c_str());
   auto environment = session.Drives();
-  for (auto& variable : FaultEnvironment({FAULT_SHIM, session.Roots(), 0, {}, log})) {
+  for (auto& variable :
+       FaultEnvironment({FAULT_SHIM, scope, 0, {}, log, descriptors})) {
     environment.push_back(variable);
   }
   environment.emplace_back("FAULT_SHIM_TRACE", "1");
@@ -153,7 +156,7 @@ std::vector<std::pair<long, std::string>> TracedCalls(MoverSession& session) {
 TEST(MoverTerminal, FatalStopsRestoreTheTerminal) {
   MoverSession session("/tmp", "/dev/shm", MoverLayout::kSample);
   std::map<std::string, long> first_call;
-  for (const auto& [number, function] : TracedCalls(session)) {
+  for (const auto& [number, function] : TracedCalls(session, session.Roots(), {})) {
     if (number > 20 && function != "opendir" && function != "renameat2") {
       first_call.emplace(function, number);
     }
@@ -192,6 +195,49 @@ TEST(MoverTerminal, FatalStopsRestoreTheTerminal) {
         figures.Count("travik-tmux", kind.name,
                       MoverOutcome(EndOf(end)), !problems.empty());
       }
+    }
+  }
+  std::cout << figures.Report();
+}
+
+// The console's own reads and writes (the terminal on descriptors 0 and 1)
+// failed, a dozen spread over the session: a fatal stop with the code of
+// the failure (160 for a write, 161 for a read), the terminal's modes back.
+TEST(MoverTerminal, ConsoleFailuresRestoreTheTerminal) {
+  MoverSession session("/tmp", "/dev/shm", MoverLayout::kSample);
+  const auto calls = TracedCalls(session, {}, {0, 1});
+  ASSERT_GT(calls.size(), 10u);
+  constexpr std::size_t kPicks = 12;
+  FaultFigures figures;
+  for (std::size_t pick = 0; pick < kPicks; ++pick) {
+    const long call = calls[pick * (calls.size() - 1) / (kPicks - 1)].first;
+    session.Reset();
+    const std::string log = "/tmp/reliability-console-" +
+                            std::to_string(::getpid()) + ".log";
+    std::remove(log.c_str());
+    auto environment = session.Drives();
+    for (auto& variable : FaultEnvironment(
+             {FAULT_SHIM, {}, call, SweptFaultKinds().front(), log, {0, 1}})) {
+      environment.push_back(variable);
+    }
+    TmuxTerminal terminal;
+    ASSERT_TRUE(terminal.Start(TRAVIK, session.MainDirectory(), environment, kReady));
+    terminal.SendKeys(session.keys());
+    const TerminalEnd end = terminal.WaitForEnd(kLimit);
+    const std::optional<InjectedFault> fault = ReadInjectedFault(log);
+    std::remove(log.c_str());
+    ASSERT_TRUE(end.ended) << "console call " << call << ": the program did not end"
+                           << ScreenText(end);
+    EXPECT_TRUE(TerminalModesRestored(end.modes)) << "call " << call << ":\n" << end.modes;
+    const auto problems =
+        session.Check(session.Snapshot(), EndOf(end), fault, EIO, false);
+    EXPECT_TRUE(problems.empty()) << "console call " << call << " ("
+                                  << (fault ? fault->function : "none") << "), exit "
+                                  << end.exit_code << ":" << Problems(problems)
+                                  << ScreenText(end);
+    if (fault) {
+      figures.Count("travik-console", "EIO", MoverOutcome(EndOf(end)),
+                    !problems.empty());
     }
   }
   std::cout << figures.Report();

@@ -73,6 +73,9 @@ bool TmuxTerminal::Start(
                 assignments + " " + Quoted(program) + "'\n"
             "echo $? > " + work_.Join("exit.tmp") + "\n"
             "stty -a > " + work_.Join("modes") + "\n"
+            // Keys typed after the program ended must not echo over its
+            // last screen.
+            "stty -echo\n"
             "mv " + work_.Join("exit.tmp") + " " + work_.Join("exit") + "\n"
             "exec sleep 600\n");
   ::chmod(script.c_str(), 0755);
@@ -80,7 +83,8 @@ bool TmuxTerminal::Start(
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < deadline) {
     std::ifstream pid_file(work_.Join("pid"));
-    if (pid_file >> pid_ && Contains(Screen(), ready_text)) return true;
+    const bool ended = std::filesystem::exists(work_.Join("exit"));
+    if (pid_file >> pid_ && (ended || Contains(Screen(), ready_text))) return true;
     std::this_thread::sleep_for(kPoll);
   }
   return false;

@@ -31,7 +31,7 @@ class TmuxTerminal {
   TmuxTerminal& operator=(const TmuxTerminal&) = delete;
 
   // Starts program in directory with the environment, and waits until its
-  // screen shows ready_text (or the limit passes).
+  // screen shows ready_text or it has ended (false when neither comes).
   bool Start(const std::string& program, const std::string& directory,
              const std::vector<std::pair<std::string, std::string>>& environment,
              const std::string& ready_text);
