@@ -116,14 +116,41 @@ dos::DosError ReadListingLine(dos::TextReader& reader, std::string* line) {
   }
 }
 
+dos::DosResult<std::string_view> NextListingLine(dos::TextReader& reader,
+                                                 std::string* spill) {
+  dos::DosResult<std::string_view> buffered = reader.Buffered();
+  if (!buffered.ok()) return buffered.error();
+  const std::string_view bytes = buffered.value();
+  const std::size_t stop = LineStop(bytes);
+  // A line that runs to the end of the buffer, or whose CR is its last
+  // byte, needs more of the file: the copying reader takes it.
+  if (stop + 1 >= bytes.size() &&
+      (stop == bytes.size() || bytes[stop] == kCr)) {
+    if (dos::DosError error = ReadListingLine(reader, spill);
+        error != dos::DosError::kOk)
+      return error;
+    return std::string_view(*spill);
+  }
+  if (bytes[stop] == kEndOfText) {
+    reader.Consume(stop);
+  } else {
+    reader.Consume(bytes[stop + 1] == kLf ? stop + 2 : stop + 1);
+  }
+  return bytes.substr(0, std::min(stop, kMaxLineLength));
+}
+
 dos::DosResult<bool> ListingTextEnded(dos::TextReader& reader) {
   dos::DosResult<std::string_view> buffered = reader.Buffered();
   if (!buffered.ok()) return buffered.error();
   return buffered.value().empty() || buffered.value().front() == kEndOfText;
 }
 
+// Only the first 18 characters can tell: a long line's rest is never read.
 bool IsListingEntry(std::string_view line) {
-  return line.find(',') == kEntryCommaPosition;
+  return line.size() > kEntryCommaPosition &&
+         line[kEntryCommaPosition] == ',' &&
+         line.substr(0, kEntryCommaPosition).find(',') ==
+             std::string_view::npos;
 }
 
 std::string_view EntryFileName(std::string_view entry) {

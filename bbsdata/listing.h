@@ -22,6 +22,12 @@ inline constexpr std::string_view kListingName = "sffiles.bbs";
 // it end the line; byte 26 is never consumed.
 dos::DosError ReadListingLine(dos::TextReader& reader, std::string* line);
 
+// The next line as ReadListingLine reads it, without copying it when it lies
+// whole in the reader's buffer. The view lasts until the reader is next
+// used; it points into the buffer or into *spill.
+dos::DosResult<std::string_view> NextListingLine(dos::TextReader& reader,
+                                                 std::string* spill);
+
 // The text has ended: no byte left, or the next byte is 26.
 dos::DosResult<bool> ListingTextEnded(dos::TextReader& reader);
 

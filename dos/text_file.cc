@@ -17,14 +17,12 @@ std::span<const std::byte> BytesOf(std::string_view text) {
 TextReader::TextReader(DosFile file)
     : file_(std::move(file)), buffer_(kBufferSize) {}
 
-DosResult<std::string_view> TextReader::Buffered() {
-  if (begin_ == end_) {
-    begin_ = end_ = 0;
-    auto read = file_.ReadBlock(std::as_writable_bytes(std::span(buffer_)));
-    if (!read.ok()) return read.error();
-    end_ = read.value();
-  }
-  return std::string_view(buffer_.data() + begin_, end_ - begin_);
+DosResult<std::string_view> TextReader::Refill() {
+  begin_ = end_ = 0;
+  auto read = file_.ReadBlock(std::as_writable_bytes(std::span(buffer_)));
+  if (!read.ok()) return read.error();
+  end_ = read.value();
+  return std::string_view(buffer_.data(), end_);
 }
 
 void TextReader::Consume(std::size_t count) {

@@ -20,12 +20,18 @@ class TextReader {
 
   // The bytes buffered and not yet consumed; refills the buffer when it is
   // empty. An empty view means the end of the file.
-  DosResult<std::string_view> Buffered();
+  DosResult<std::string_view> Buffered() {
+    if (begin_ == end_) return Refill();
+    return std::string_view(buffer_.data() + begin_, end_ - begin_);
+  }
   void Consume(std::size_t count);
   DosError Close();
   const DosFile& file() const { return file_; }
+  DosFile& file() { return file_; }
 
  private:
+  DosResult<std::string_view> Refill();
+
   DosFile file_;
   std::vector<char> buffer_;
   std::size_t begin_ = 0;

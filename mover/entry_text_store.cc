@@ -1,15 +1,31 @@
 #include "mover/entry_text_store.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace mover {
 
+void EntryTextStore::Unmap::operator()(char* block) const {
+  ::munmap(block, size);
+}
+
+EntryTextStore::Block EntryTextStore::MapBlock(std::size_t size) {
+  void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (block == MAP_FAILED) throw std::bad_alloc();
+  // Advice only: without huge pages the block works all the same.
+  ::madvise(block, size, MADV_HUGEPAGE);
+  return Block(static_cast<char*>(block), Unmap{size});
+}
+
 std::string_view EntryTextStore::Store(std::string_view text) {
   if (text.empty()) return {};
-  if (kBlockSize - used_in_last_block_ < text.size()) {
-    blocks_.push_back(std::make_unique_for_overwrite<char[]>(
-        std::max(kBlockSize, text.size())));
+  if (blocks_.empty() ||
+      blocks_.back().get_deleter().size - used_in_last_block_ < text.size()) {
+    blocks_.push_back(MapBlock(std::max(kBlockSize, text.size())));
     used_in_last_block_ = 0;
   }
   char* place = blocks_.back().get() + used_in_last_block_;
@@ -19,8 +35,8 @@ std::string_view EntryTextStore::Store(std::string_view text) {
 }
 
 void EntryTextStore::Release() {
-  std::vector<std::unique_ptr<char[]>>().swap(blocks_);
-  used_in_last_block_ = kBlockSize;
+  std::vector<Block>().swap(blocks_);
+  used_in_last_block_ = 0;
 }
 
 }  // namespace mover

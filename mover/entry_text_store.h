@@ -20,10 +20,20 @@ class EntryTextStore {
   void Release();
 
  private:
-  static constexpr std::size_t kBlockSize = std::size_t{1} << 20;
+  // One huge page where the system offers them: a million texts then fill
+  // a few dozen fresh pages instead of some twenty thousand.
+  static constexpr std::size_t kBlockSize = std::size_t{2} << 20;
 
-  std::vector<std::unique_ptr<char[]>> blocks_;
-  std::size_t used_in_last_block_ = kBlockSize;
+  struct Unmap {
+    std::size_t size = 0;
+    void operator()(char* block) const;
+  };
+  using Block = std::unique_ptr<char, Unmap>;
+
+  static Block MapBlock(std::size_t size);
+
+  std::vector<Block> blocks_;
+  std::size_t used_in_last_block_ = 0;
 };
 
 }  // namespace mover

@@ -1,5 +1,7 @@
 #include "mover/listing_load.h"
 
+#include <cstdint>
+#include <exception>
 #include <new>
 #include <string>
 #include <string_view>
@@ -46,16 +48,32 @@ bool StoreLine(MoverState& state, TextMemoryGuard& guard,
   return true;
 }
 
+// Room in the EntryTable for the entries a listing of this size holds at
+// the usual line length, so that a big listing is not copied as its table
+// grows. A reservation that does not fit is only a speed-up missed.
+void ReserveEntries(MoverState& state, dos::TextReader& reader) {
+  constexpr std::uint64_t kUsualLineLength = 64;
+  const dos::DosResult<std::uint64_t> size = reader.file().Size();
+  if (!size.ok()) return;
+  try {
+    state.EntryTable.reserve(
+        static_cast<std::size_t>(size.value() / kUsualLineLength));
+  } catch (const std::exception&) {
+  }
+}
+
 // Reads every line; false when memory ran short, by the guard or by an
 // allocation that failed.
 bool ReadWholeListing(MoverState& state, dos::TextReader& reader) {
+  ReserveEntries(state, reader);
   try {
     TextMemoryGuard guard(console::FreeMemory);
-    std::string line;
+    std::string spill;
     // A line is read before the end is tested, so an empty listing still
     // gives one empty header line.
     do {
-      dos::CheckIo(bbsdata::ReadListingLine(reader, &line));
+      const std::string_view line =
+          dos::CheckIo(bbsdata::NextListingLine(reader, &spill));
       if (!StoreLine(state, guard, line)) return false;
     } while (!dos::CheckIo(bbsdata::ListingTextEnded(reader)));
     return true;

@@ -43,17 +43,16 @@ std::size_t SplitListing(dos::TextReader& listing, dos::TextWriter& scratch,
                          HeaderLines& header_lines,
                          std::pmr::memory_resource& arena) {
   std::size_t entry_count = 0;
-  std::string line;
-  line.reserve(bbsdata::kMaxLineLength);
+  std::string spill;
   while (!dos::CheckIo(bbsdata::ListingTextEnded(listing))) {
-    dos::CheckIo(bbsdata::ReadListingLine(listing, &line));
+    const std::string_view line =
+        dos::CheckIo(bbsdata::NextListingLine(listing, &spill));
     if (bbsdata::IsListingEntry(line)) {
       dos::CheckIo(scratch.WriteLine(line));
       ++entry_count;
     } else {
-      header_lines.push_back(CopyToArena(
-          std::string_view(line).substr(0, bbsdata::kHeaderLineLength),
-          arena));
+      header_lines.push_back(
+          CopyToArena(line.substr(0, bbsdata::kHeaderLineLength), arena));
     }
   }
   return entry_count;
@@ -65,11 +64,10 @@ EntryTable LoadEntries(dos::TextReader& scratch, std::size_t entry_count,
                        std::pmr::memory_resource& arena) {
   EntryTable table(&arena);
   table.reserve(entry_count);
-  std::string line;
-  line.reserve(bbsdata::kMaxLineLength);
+  std::string spill;
   while (!dos::CheckIo(bbsdata::ListingTextEnded(scratch))) {
-    dos::CheckIo(bbsdata::ReadListingLine(scratch, &line));
-    table.push_back(StoreEntry(line, arena));
+    table.push_back(StoreEntry(
+        dos::CheckIo(bbsdata::NextListingLine(scratch, &spill)), arena));
   }
   return table;
 }

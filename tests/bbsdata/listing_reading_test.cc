@@ -13,8 +13,11 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
+// The line into a string of its own, or a view of the reader's buffer.
+enum class Reader { kCopying, kViewing };
+
 // The sorter's way: test for the end of the text before every line.
-Lines ReadAllLines(std::string_view bytes) {
+Lines ReadAllLines(std::string_view bytes, Reader way) {
   bbs_test::ScratchTree tree;
   tree.Write("LIST.BBS", bytes);
   dos::DosDisk disk = tree.Disk();
@@ -22,8 +25,13 @@ Lines ReadAllLines(std::string_view bytes) {
   Lines lines;
   std::string line;
   while (!dos::CheckIo(bbsdata::ListingTextEnded(reader))) {
-    dos::CheckIo(bbsdata::ReadListingLine(reader, &line));
-    lines.push_back(line);
+    if (way == Reader::kCopying) {
+      dos::CheckIo(bbsdata::ReadListingLine(reader, &line));
+      lines.push_back(line);
+    } else {
+      lines.emplace_back(
+          dos::CheckIo(bbsdata::NextListingLine(reader, &line)));
+    }
   }
   return lines;
 }
@@ -37,7 +45,10 @@ struct ReadingCase {
 class ReadingRules : public testing::TestWithParam<ReadingCase> {};
 
 TEST_P(ReadingRules, GiveTheLinesOfTheText) {
-  EXPECT_EQ(ReadAllLines(GetParam().bytes), GetParam().lines);
+  EXPECT_EQ(ReadAllLines(GetParam().bytes, Reader::kCopying),
+            GetParam().lines);
+  EXPECT_EQ(ReadAllLines(GetParam().bytes, Reader::kViewing),
+            GetParam().lines);
 }
 
 const std::string k300(300, 'x');
@@ -97,8 +108,10 @@ TEST(ReadingRules, HoldAcrossBufferBoundaries) {
   }
   bytes.append("tail");
   const Lines expected = ReadByTheRules(bytes);
-  EXPECT_EQ(ReadAllLines(bytes), expected);
-  EXPECT_EQ(ReadAllLines(bytes + "\x1A" + "junk\r\n"), expected);
+  for (Reader way : {Reader::kCopying, Reader::kViewing}) {
+    EXPECT_EQ(ReadAllLines(bytes, way), expected);
+    EXPECT_EQ(ReadAllLines(bytes + "\x1A" + "junk\r\n", way), expected);
+  }
 }
 
 TEST(ReadingRules, AtTheEndTheLineIsEmpty) {
