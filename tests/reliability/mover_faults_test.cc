@@ -14,16 +14,6 @@ namespace reliability {
 
 void PrintTo(const FaultKind& kind, std::ostream* out) { *out << kind.name; }
 
-namespace {
-
-constexpr long kMostCalls = 5000;
-
-std::string Problems(const std::vector<std::string>& problems) {
-  std::string text;
-  for (const std::string& problem : problems) text += "\n  " + problem;
-  return text;
-}
-
 std::string LayoutName(MoverLayout layout) {
   switch (layout) {
     case MoverLayout::kSample:
@@ -34,6 +24,18 @@ std::string LayoutName(MoverLayout layout) {
       return "Overwrite";
   }
   return "";
+}
+
+void PrintTo(MoverLayout layout, std::ostream* out) { *out << LayoutName(layout); }
+
+namespace {
+
+constexpr long kMostCalls = 5000;
+
+std::string Problems(const std::vector<std::string>& problems) {
+  std::string text;
+  for (const std::string& problem : problems) text += "\n  " + problem;
+  return text;
 }
 
 class MoverSessionLayout : public ::testing::TestWithParam<MoverLayout> {};

@@ -65,9 +65,10 @@ TEST_P(SorterFaultSweep, EveryFileOperationFailedInTurn) {
 
 // Every console write of a run failed in turn: the stop comes at once, with
 // the code of the failure, before the next listing is touched.
-TEST_P(SorterFaultSweep, EveryConsoleWriteFailedInTurn) {
+class SorterConsoleSweep : public ::testing::TestWithParam<FaultKind> {};
+
+TEST_P(SorterConsoleSweep, EveryConsoleWriteFailedInTurn) {
   const FaultKind& kind = GetParam();
-  if (kind.disk_fills) GTEST_SKIP() << "a pipe does not fill";
   ScratchDir scratch;
   const std::string pristine = scratch.Join("pristine");
   const std::string run = scratch.Join("run");
@@ -138,6 +139,17 @@ TEST(SorterFaultPlace, SameInEveryRunDifferentPerOperation) {
   // Reads, writes, closes, renames... stop at places of their own.
   EXPECT_GE(places.size(), places_by_function.size());
 }
+
+// A pipe does not fill: one failed write each.
+std::vector<FaultKind> ConsoleFaultKinds() {
+  std::vector<FaultKind> kinds = SweptFaultKinds();
+  std::erase_if(kinds, [](const FaultKind& kind) { return kind.disk_fills; });
+  return kinds;
+}
+
+INSTANTIATE_TEST_SUITE_P(Errnos, SorterConsoleSweep,
+                         ::testing::ValuesIn(ConsoleFaultKinds()),
+                         [](const auto& test) { return test.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Errnos, SorterFaultSweep,
                          ::testing::ValuesIn(SweptFaultKinds()),
