@@ -356,7 +356,27 @@ MoverEnd MoverSession::Run(
                           work_.path(), limit);
 }
 
+std::unique_ptr<RunningProgram> MoverSession::Start(
+    const std::string& binary) const {
+  return StartScriptedMover(binary, MainDirectory(), Drives(), keys_,
+                            work_.path());
+}
+
+MoverEnd MoverSession::Finish(RunningProgram& program) const {
+  return FinishScriptedMover(program, work_.path());
+}
+
 MoverEnd RunScriptedMover(
+    const std::string& binary, const std::string& main_directory,
+    const std::vector<std::pair<std::string, std::string>>& environment,
+    const std::vector<std::string>& keys, const std::string& work_directory,
+    std::chrono::milliseconds limit) {
+  auto program = StartScriptedMover(binary, main_directory, environment, keys,
+                                    work_directory, limit);
+  return FinishScriptedMover(*program, work_directory);
+}
+
+std::unique_ptr<RunningProgram> StartScriptedMover(
     const std::string& binary, const std::string& main_directory,
     const std::vector<std::pair<std::string, std::string>>& environment,
     const std::vector<std::string>& keys, const std::string& work_directory,
@@ -365,11 +385,18 @@ MoverEnd RunScriptedMover(
   const std::string transcript_path = work_directory + "/transcript";
   WriteFile(key_path, ScriptedKeys(keys));
   std::filesystem::remove(transcript_path);
+  return std::make_unique<RunningProgram>(
+      ProgramSpec{binary, {key_path, transcript_path}, main_directory,
+                  environment, limit});
+}
+
+MoverEnd FinishScriptedMover(RunningProgram& program,
+                             const std::string& work_directory) {
   MoverEnd end;
-  end.result = RunProgram({binary, {key_path, transcript_path}, main_directory,
-                           environment, limit});
+  end.result = program.Wait();
   mover_test::Transcript transcript;
-  end.transcript_read = mover_test::ReadTranscript(transcript_path, &transcript);
+  end.transcript_read =
+      mover_test::ReadTranscript(work_directory + "/transcript", &transcript);
   if (end.transcript_read) {
     for (int row = 1; row <= 25; ++row) {
       end.screen_rows.push_back(TrimRight(transcript.last_screen.Row(row)));

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -63,6 +64,9 @@ class MoverSession {
   MoverEnd Run(const std::string& binary,
                const std::vector<std::pair<std::string, std::string>>& extra,
                std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+  // The same in two steps, to act on the program while it runs.
+  std::unique_ptr<RunningProgram> Start(const std::string& binary) const;
+  MoverEnd Finish(RunningProgram& program) const;
 
   // The session's keys: "Enter", "Down", "Space" or a letter each, as tmux
   // names them.
@@ -75,6 +79,9 @@ class MoverSession {
   std::vector<std::string> Check(const TreeSnapshot& after, const MoverEnd& end,
                                  const std::optional<InjectedFault>& fault,
                                  int error_number, bool interrupted) const;
+
+  // Whether the tree is still as Reset left it.
+  bool Untouched() const { return Differences(pristine_, Snapshot()).empty(); }
 
   // The tree after the whole script ran without a fault.
   std::vector<std::string> CheckComplete(const TreeSnapshot& after) const;
@@ -118,6 +125,14 @@ MoverEnd RunScriptedMover(
     const std::vector<std::pair<std::string, std::string>>& environment,
     const std::vector<std::string>& keys, const std::string& work_directory,
     std::chrono::milliseconds limit = std::chrono::seconds(20));
+std::unique_ptr<RunningProgram> StartScriptedMover(
+    const std::string& binary, const std::string& main_directory,
+    const std::vector<std::pair<std::string, std::string>>& environment,
+    const std::vector<std::string>& keys, const std::string& work_directory,
+    std::chrono::milliseconds limit = std::chrono::seconds(20));
+// Waits for a started mover and reads the transcript it left.
+MoverEnd FinishScriptedMover(RunningProgram& program,
+                             const std::string& work_directory);
 
 // "complete", "exit 161", "disk write error", "script cut short"...
 std::string MoverOutcome(const MoverEnd& end);
