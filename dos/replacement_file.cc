@@ -47,6 +47,12 @@ DosError SyncDirectory(const std::string& host_directory) {
   return DosError::kOk;
 }
 
+// The file is handed to the disk in steps of this size while it is being
+// written, so that the flush before the rename finds little left to do.
+constexpr std::uint64_t kWritebackStep = std::uint64_t{4} << 20;
+
+constexpr std::size_t kLineEndLength = 2;  // CR LF
+
 std::string_view TextOf(std::span<const std::byte> data) {
   return std::string_view(reinterpret_cast<const char*>(data.data()),
                           data.size());
@@ -65,7 +71,9 @@ ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
     : host_target_(std::move(other.host_target_)),
       host_scratch_(std::move(other.host_scratch_)),
       writer_(std::move(other.writer_)),
-      pending_(std::exchange(other.pending_, false)) {}
+      pending_(std::exchange(other.pending_, false)),
+      handed_over_(other.handed_over_),
+      writeback_start_(other.writeback_start_) {}
 
 ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept {
   if (this != &other) {
@@ -74,11 +82,25 @@ ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept {
     host_scratch_ = std::move(other.host_scratch_);
     writer_ = std::move(other.writer_);
     pending_ = std::exchange(other.pending_, false);
+    handed_over_ = other.handed_over_;
+    writeback_start_ = other.writeback_start_;
   }
   return *this;
 }
 
 ReplacementFile::~ReplacementFile() { Discard(); }
+
+void ReplacementFile::NoteWritten(std::size_t count) {
+  handed_over_ += count;
+  const std::uint64_t in_file = handed_over_ - writer_.buffered_size();
+  if (in_file - writeback_start_ < kWritebackStep) return;
+  // Advice only: the flush in Place reports whatever fails.
+  ::sync_file_range(writer_.file().fd(),
+                    static_cast<off64_t>(writeback_start_),
+                    static_cast<off64_t>(in_file - writeback_start_),
+                    SYNC_FILE_RANGE_WRITE);
+  writeback_start_ = in_file;
+}
 
 DosResult<std::size_t> ReplacementFile::WriteBlock(
     std::span<const std::byte> data) {
@@ -88,6 +110,7 @@ DosResult<std::size_t> ReplacementFile::WriteBlock(
         error != DosError::kOk) {
       return Fail(error);
     }
+    NoteWritten(data.size());
     return data.size();
   }
   // A large block goes straight to the file after what is buffered, so that
@@ -102,14 +125,20 @@ DosResult<std::size_t> ReplacementFile::WriteBlock(
   auto written = writer_.file().WriteBlock(data);
   if (!written.ok()) return Fail(written.error());
   // A version that did not fit can never be put in place.
-  if (written.value() < data.size()) Discard();
+  if (written.value() < data.size()) {
+    Discard();
+  } else {
+    NoteWritten(data.size());
+  }
   return written.value();
 }
 
 DosError ReplacementFile::WriteLine(std::string_view text) {
   if (!pending_) return DosError::kInvalidHandle;
   const DosError error = writer_.WriteLine(text);
-  return error == DosError::kOk ? error : Fail(error);
+  if (error != DosError::kOk) return Fail(error);
+  NoteWritten(text.size() + kLineEndLength);
+  return error;
 }
 
 DosError ReplacementFile::Place(PlaceMode mode) {

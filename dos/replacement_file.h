@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -44,11 +45,16 @@ class ReplacementFile {
 
  private:
   DosError Fail(DosError error);
+  // Counts what was handed over and starts the disk on it now and then.
+  void NoteWritten(std::size_t count);
 
   std::string host_target_;
   std::string host_scratch_;
   TextWriter writer_;
   bool pending_ = false;
+  std::uint64_t handed_over_ = 0;     // bytes given to the writer or file
+  std::uint64_t writeback_start_ = 0;  // where the disk has not been started
+
 };
 
 }  // namespace dos
