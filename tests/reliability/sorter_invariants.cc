@@ -25,8 +25,12 @@ SorterArea WriteArea(const std::string& root, const std::string& directory,
   area.listing = directory + "/" + listing_name;
   area.scratch = directory + "/sffiles.tmp";
   WriteFile(root + "/" + area.listing, bytes);
-  for (const std::string& line : ReferenceLines(bytes, EndTest::kBeforeEachLine)) {
-    if (!ReferenceIsEntry(line)) continue;
+  const std::vector<std::string> lines =
+      ReferenceLines(bytes, EndTest::kBeforeEachLine);
+  // The sorter never opens the files; a few stand there for realism.
+  constexpr std::size_t kMostFilesWritten = 20;
+  for (const std::string& line : lines) {
+    if (!ReferenceIsEntry(line) || lines.size() > kMostFilesWritten) continue;
     std::string name = line.substr(0, 14);
     name.erase(name.find_last_not_of(' ') + 1);
     WriteFile(root + "/" + directory + "/" + name, FileContent(static_cast<int>(line.size()), 100));
@@ -107,6 +111,9 @@ SorterTree WriteSampleSorterTree(const std::string& root) {
           Entries(50, 6, random) + EntryLine("LASTLINE.ZIP", "no line end")));
   ::chmod((root + "/d/UPLOADS/SFFILES.BBS").c_str(), 0640);
   tree.areas.push_back(WriteArea(root, "c/FILES/EMPTY", "SFFILES.BBS", ""));
+  // More than one buffer of text each way: reads and writes fail mid-file.
+  tree.areas.push_back(WriteArea(root, "c/FILES/LARGE", "SFFILES.BBS",
+                                 "A large area\r\n" + Entries(60, 3000, random)));
   MakeDirectories(root + "/c/FILES/OLD");
   WriteFile(root + "/c/BBS/SFFAREA.DAT",
             AreaFileBytes({{"Games", "C:\\FILES\\GAMES\\"},
@@ -114,7 +121,8 @@ SorterTree WriteSampleSorterTree(const std::string& root) {
                            {"Utilities", "C:\\files\\utils"},
                            {"Small", "\\FILES\\SMALL\\"},
                            {"Uploads", "D:\\UPLOADS\\"},
-                           {"Empty", "C:\\FILES\\EMPTY\\"}}));
+                           {"Empty", "C:\\FILES\\EMPTY\\"},
+                           {"Large", "C:\\FILES\\LARGE\\"}}));
   return tree;
 }
 
