@@ -8,10 +8,6 @@ namespace {
 
 constexpr std::size_t kBufferSize = TextWriter::kBufferSize;
 
-std::span<const std::byte> BytesOf(std::string_view text) {
-  return std::as_bytes(std::span<const char>(text.data(), text.size()));
-}
-
 }  // namespace
 
 TextReader::TextReader(DosFile file)
@@ -31,29 +27,32 @@ void TextReader::Consume(std::size_t count) {
 
 DosError TextReader::Close() { return file_.Close(); }
 
-TextWriter::TextWriter(DosFile file) : file_(std::move(file)) {
-  buffer_.reserve(kBufferSize);
-}
+TextWriter::TextWriter(DosFile file)
+    : file_(std::move(file)), buffer_(kBufferSize + kSpareRoom) {}
 
-DosError TextWriter::WriteLine(std::string_view text) {
-  buffer_ += text;
-  buffer_ += "\r\n";
-  return buffer_.size() >= kBufferSize ? Flush() : DosError::kOk;
-}
+TextWriter::TextWriter(TextWriter&& other) noexcept
+    : file_(std::move(other.file_)),
+      buffer_(std::move(other.buffer_)),
+      used_(std::exchange(other.used_, 0)) {}
 
-DosError TextWriter::Write(std::string_view text) {
-  buffer_ += text;
-  return buffer_.size() >= kBufferSize ? Flush() : DosError::kOk;
+TextWriter& TextWriter::operator=(TextWriter&& other) noexcept {
+  if (this != &other) {
+    file_ = std::move(other.file_);
+    buffer_ = std::move(other.buffer_);
+    used_ = std::exchange(other.used_, 0);
+  }
+  return *this;
 }
 
 DosResult<std::size_t> TextWriter::DrainBuffer() {
-  auto written = file_.WriteBlock(BytesOf(buffer_));
-  buffer_.clear();
+  auto written = file_.WriteBlock(
+      std::as_bytes(std::span<const char>(buffer_.data(), used_)));
+  used_ = 0;
   return written;
 }
 
 DosError TextWriter::Flush() {
-  const std::size_t size = buffer_.size();
+  const std::size_t size = used_;
   auto written = DrainBuffer();
   if (!written.ok()) return written.error();
   return written.value() == size ? DosError::kOk : DosError::kDiskWriteError;

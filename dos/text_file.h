@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -47,21 +48,44 @@ class TextWriter {
 
   TextWriter() = default;
   explicit TextWriter(DosFile file);
+  TextWriter(TextWriter&& other) noexcept;
+  TextWriter& operator=(TextWriter&& other) noexcept;
 
-  DosError WriteLine(std::string_view text);
-  DosError Write(std::string_view text);
+  // A line is a few dozen bytes and a listing a million lines: the copy into
+  // the buffer is all that most lines cost, so it is inline.
+  DosError WriteLine(std::string_view text) {
+    Put(text);
+    Put("\r\n");
+    return used_ >= kBufferSize ? Flush() : DosError::kOk;
+  }
+  DosError Write(std::string_view text) {
+    Put(text);
+    return used_ >= kBufferSize ? Flush() : DosError::kOk;
+  }
   DosError Flush();
   // Writes the buffered bytes and empties the buffer: the count that reached
   // the file, short when the disk fills.
   DosResult<std::size_t> DrainBuffer();
-  std::size_t buffered_size() const { return buffer_.size(); }
+  std::size_t buffered_size() const { return used_; }
   // Flushes, then closes.
   DosError Close();
   DosFile& file() { return file_; }
 
  private:
+  // Room past kBufferSize for the longest line and its line end, so that a
+  // line never waits for the buffer to grow.
+  static constexpr std::size_t kSpareRoom = 4096;
+
+  void Put(std::string_view text) {
+    if (text.empty()) return;
+    if (text.size() > buffer_.size() - used_) buffer_.resize(used_ + text.size());
+    std::memcpy(buffer_.data() + used_, text.data(), text.size());
+    used_ += text.size();
+  }
+
   DosFile file_;
-  std::string buffer_;
+  std::vector<char> buffer_;
+  std::size_t used_ = 0;
 };
 
 }  // namespace dos
