@@ -1,7 +1,6 @@
 #include "sorter/entry_table.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstring>
 #include <utility>
@@ -11,12 +10,14 @@
 namespace sorter {
 namespace {
 
+// The first eight bytes as one big-endian number, a shorter text padded with
+// zero bytes; leads that tie are settled by the texts themselves.
 std::uint64_t LeadingBytes(std::string_view text) {
-  std::array<unsigned char, 8> lead{};
-  if (!text.empty())
-    std::memcpy(lead.data(), text.data(), std::min(text.size(), lead.size()));
   std::uint64_t value = 0;
-  for (unsigned char byte : lead) value = (value << 8) | byte;
+  if (!text.empty())
+    std::memcpy(&value, text.data(), std::min(text.size(), sizeof value));
+  if constexpr (std::endian::native == std::endian::little)
+    value = __builtin_bswap64(value);
   return value;
 }
 
