@@ -1,6 +1,8 @@
 #include "tests/reliability/bbs_tree.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -110,10 +112,10 @@ std::string FileName(int number) {
 
 std::string FileContent(int number, std::size_t size) {
   std::string content(size, '\0');
-  std::uint32_t state = 2166136261u ^ static_cast<std::uint32_t>(number);
-  for (char& c : content) {
-    state = state * 1664525u + 1013904223u;
-    c = static_cast<char>(state >> 24);
+  std::uint64_t state = 0x9E3779B97F4A7C15u ^ static_cast<std::uint64_t>(number);
+  for (std::size_t at = 0; at < size; at += sizeof state) {
+    state = state * 6364136223846793005u + 1442695040888963407u;
+    std::memcpy(content.data() + at, &state, std::min(sizeof state, size - at));
   }
   return content;
 }

@@ -258,7 +258,8 @@ void MoverSession::WriteSampleLayout() {
       "Uploads\r\n" + kArj + "\r\n" + JoinLines({kKeen, kEmpty, kBig})};
 }
 
-// Fifty files of a megabyte from Games to Uploads, across file systems.
+// Fifty files of a quarter megabyte from Games to Uploads, across file
+// systems.
 void MoverSession::WriteLargeLayout() {
   constexpr int kFiles = 50;
   std::vector<std::string> entries;
@@ -266,7 +267,7 @@ void MoverSession::WriteLargeLayout() {
   for (int i = 0; i < kFiles; ++i) {
     const std::string name = "LARGE" + std::to_string(100 + i) + ".BIN";
     entries.push_back(EntryLine(name, " a megabyte"));
-    sizes[name] = (1 << 20) + static_cast<std::size_t>(i);
+    sizes[name] = (256 << 10) + static_cast<std::size_t>(i);
   }
   std::vector<std::string> lines = {"Large files"};
   lines.insert(lines.end(), entries.begin(), entries.end());

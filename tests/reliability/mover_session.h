@@ -39,7 +39,7 @@ enum class MoverLayout {
   // Three areas; two files renamed within /tmp, then three (empty, one
   // block, three blocks and a bit) copied to /dev/shm.
   kSample,
-  // Fifty files of a megabyte copied to /dev/shm in one batch.
+  // Fifty files of a quarter megabyte copied to /dev/shm in one batch.
   kManyLargeFiles,
   // Three files to /dev/shm, two of which are there already: one replaced
   // (Y), one declined (N) and put back in the source listing.

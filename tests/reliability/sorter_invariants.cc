@@ -60,7 +60,9 @@ RunEnd ClassifyEnd(const ProgramResult& result, std::size_t area_count,
                    std::size_t working) {
   std::vector<std::string> lines = OutputLines(result.output);
   const std::string last = lines.empty() ? "" : lines.back();
-  if (result.exit_code == 255 && last == "^C") return RunEnd::kCtrlBreak;
+  // "^C" stands at the cursor: on a line of its own between listings, or
+  // after an area's line when the break came before its line end.
+  if (result.exit_code == 255 && last.ends_with("^C")) return RunEnd::kCtrlBreak;
   if (result.exit_code == 0) {
     if (last == kListingNotFound || last == kAreaFileNotFound) {
       return RunEnd::kMessage;
@@ -197,6 +199,11 @@ std::vector<std::string> CheckSorterRun(
 
   // The area worked on when the run ended, counted from 0; -1 before any.
   const long stop_area = static_cast<long>(working) - 1;
+  // Ctrl-Break before the line end of an area's line: that area was never
+  // begun.
+  const std::vector<std::string> lines = OutputLines(result.output);
+  const bool break_after_area_line = end == RunEnd::kCtrlBreak &&
+                                     !lines.empty() && lines.back() != "^C";
   for (std::size_t i = 0; i < tree.areas.size(); ++i) {
     const SorterArea& area = tree.areas[i];
     const long index = static_cast<long>(i);
@@ -216,11 +223,14 @@ std::vector<std::string> CheckSorterRun(
     const bool must_be_sorted =
         index < stop_area ||
         (index == stop_area &&
-         (end == RunEnd::kComplete || end == RunEnd::kCtrlBreak));
+         (end == RunEnd::kComplete ||
+          (end == RunEnd::kCtrlBreak && !break_after_area_line)));
     if (must_be_sorted && !is_sorted) {
       problems.push_back(area.listing + " was passed but is not sorted");
     }
-    if (index > stop_area && !is_old) {
+    const bool must_be_old =
+        index > stop_area || (index == stop_area && break_after_area_line);
+    if (must_be_old && !is_old) {
       problems.push_back(area.listing + " was touched after the run ended");
     }
     const bool scratch_allowed =
