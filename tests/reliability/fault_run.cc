@@ -12,7 +12,10 @@ std::vector<FaultKind> SweptFaultKinds() {
   return {{"EIO", EIO, false},
           {"ENOSPC", ENOSPC, false},
           {"EACCES", EACCES, false},
-          {"disk-fills", ENOSPC, true}};
+          {"disk-fills", ENOSPC, true},
+          // Only the calls that a signal can interrupt.
+          {"EINTR", EINTR, false, "open,openat,read,pread,write,pwrite,ftruncate,close",
+           true}};
 }
 
 std::vector<std::pair<std::string, std::string>> FaultEnvironment(
@@ -34,6 +37,7 @@ std::vector<std::pair<std::string, std::string>> FaultEnvironment(
       {"FAULT_SHIM_AT", std::to_string(plan.call_number)},
       {"FAULT_SHIM_ERRNO", std::to_string(plan.kind.error_number)},
       {"FAULT_SHIM_MODE", plan.kind.disk_fills ? "fill" : "one"},
+      {"FAULT_SHIM_ONLY", plan.kind.functions},
       {"FAULT_SHIM_LOG", plan.log},
       // A sanitizer build must accept the shim ahead of its runtime.
       {"ASAN_OPTIONS", "verify_asan_link_order=0:detect_leaks=0"},
@@ -120,6 +124,8 @@ std::string ErrnoName(int error_number) {
       return "ENOSPC";
     case EACCES:
       return "EACCES";
+    case EINTR:
+      return "EINTR";
     default:
       return "errno " + std::to_string(error_number);
   }

@@ -18,6 +18,11 @@ struct FaultKind {
   std::string name;  // "EIO", "disk fills"
   int error_number = 0;
   bool disk_fills = false;
+  // The functions that may fail, separated by ','; empty for all.
+  std::string functions = {};
+  // The failure is one the program must absorb (EINTR is retried): the run
+  // ends as if nothing had failed.
+  bool absorbed = false;
 };
 
 // The kinds every sweep goes through.

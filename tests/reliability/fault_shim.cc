@@ -17,6 +17,7 @@
 //   FAULT_SHIM_FDS    descriptors counted from the start, separated by ','
 //                     (1: the console's writes, when it is not a terminal
 //                     the test controls)
+//   FAULT_SHIM_ONLY   functions that count, separated by ',' (unset: all)
 //   FAULT_SHIM_MODE   "fill": the disk fills instead; only writes are
 //                     counted, the k-th writes half its bytes and every
 //                     later write fails with ENOSPC, as on a full disk
@@ -49,6 +50,7 @@ struct ShimState {
   bool fill = false;
   bool full = false;  // fill mode, after the k-th write
   char log_path[PATH_MAX] = {};
+  char only[512] = {};  // ",read,write," or empty for every function
   long calls = 0;
   bool tracked[kMaxTrackedFd] = {};
 };
@@ -68,6 +70,9 @@ ShimState& State() {
     }
     if (const char* s = getenv("FAULT_SHIM_LOG")) {
       snprintf(state.log_path, sizeof state.log_path, "%s", s);
+    }
+    if (const char* s = getenv("FAULT_SHIM_ONLY"); s != nullptr && *s != '\0') {
+      snprintf(state.only, sizeof state.only, ",%s,", s);
     }
     if (const char* s = getenv("FAULT_SHIM_FDS")) {
       for (const char* at = s; *at != '\0';) {
@@ -161,9 +166,17 @@ bool CountCall(const char* function, const char* object) {
   return fail;
 }
 
+bool Counted(const char* function) {
+  const ShimState& state = State();
+  if (state.only[0] == '\0') return true;
+  char key[64];
+  snprintf(key, sizeof key, ",%s,", function);
+  return strstr(state.only, key) != nullptr;
+}
+
 // Every operation but a write, which fill mode counts on its own.
 bool CountAndDecide(const char* function, const char* object) {
-  return !State().fill && CountCall(function, object);
+  return !State().fill && Counted(function) && CountCall(function, object);
 }
 
 bool DecideForFd(const char* function, int fd) {

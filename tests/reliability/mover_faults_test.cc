@@ -78,7 +78,8 @@ TEST_P(MoverFaultSweep, EveryFileOperationFailedInTurn) {
     const std::optional<InjectedFault> fault = ReadInjectedFault(log);
     std::remove(log.c_str());
     const std::vector<std::string> problems =
-        session.Check(session.Snapshot(), end, fault, error_number, false);
+        session.Check(session.Snapshot(), end, kind.absorbed ? std::nullopt : fault,
+                      error_number, false);
     EXPECT_TRUE(problems.empty())
         << kind.name << " on call " << call
         << (fault ? " (" + fault->function + " " + fault->object + ")"

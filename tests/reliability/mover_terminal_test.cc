@@ -12,6 +12,7 @@
 #include <iostream>
 #include <map>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "tests/reliability/fault_run.h"
@@ -165,7 +166,7 @@ TEST(MoverTerminal, FatalStopsRestoreTheTerminal) {
   FaultFigures figures;
   for (const auto& [function, call] : first_call) {
     for (const FaultKind& kind : SweptFaultKinds()) {
-      if (kind.error_number == EACCES || kind.disk_fills) continue;
+      if (kind.error_number == EACCES || kind.disk_fills || kind.absorbed) continue;
       const int error_number = kind.error_number;
       session.Reset();
       const std::string log = "/tmp/reliability-terminal-" +
@@ -201,43 +202,63 @@ TEST(MoverTerminal, FatalStopsRestoreTheTerminal) {
 }
 
 // The console's own reads and writes (the terminal on descriptors 0 and 1)
-// failed, a dozen spread over the session: a fatal stop with the code of
-// the failure (160 for a write, 161 for a read), the terminal's modes back.
+// failed, a dozen spread over the session: with EIO a fatal stop with the
+// code of the failure (160 for a write, 161 for a read); with EINTR the
+// call is made again and the session ends as without it. The terminal's
+// modes come back either way.
 TEST(MoverTerminal, ConsoleFailuresRestoreTheTerminal) {
   MoverSession session("/tmp", "/dev/shm", MoverLayout::kSample);
   const auto calls = TracedCalls(session, {}, {0, 1});
   ASSERT_GT(calls.size(), 10u);
   constexpr std::size_t kPicks = 12;
   FaultFigures figures;
+  std::vector<FaultKind> kinds = SweptFaultKinds();
+  std::erase_if(kinds, [](const FaultKind& kind) {
+    return kind.error_number != EIO && !kind.absorbed;
+  });
+  // Spread over the session, and the first key reads.
+  std::set<long> picks;
   for (std::size_t pick = 0; pick < kPicks; ++pick) {
-    const long call = calls[pick * (calls.size() - 1) / (kPicks - 1)].first;
-    session.Reset();
-    const std::string log = "/tmp/reliability-console-" +
-                            std::to_string(::getpid()) + ".log";
-    std::remove(log.c_str());
-    auto environment = session.Drives();
-    for (auto& variable : FaultEnvironment(
-             {FAULT_SHIM, {}, call, SweptFaultKinds().front(), log, {0, 1}})) {
-      environment.push_back(variable);
-    }
-    TmuxTerminal terminal;
-    ASSERT_TRUE(terminal.Start(TRAVIK, session.MainDirectory(), environment, kReady));
-    terminal.SendKeys(session.keys());
-    const TerminalEnd end = terminal.WaitForEnd(kLimit);
-    const std::optional<InjectedFault> fault = ReadInjectedFault(log);
-    std::remove(log.c_str());
-    ASSERT_TRUE(end.ended) << "console call " << call << ": the program did not end"
-                           << ScreenText(end);
-    EXPECT_TRUE(TerminalModesRestored(end.modes)) << "call " << call << ":\n" << end.modes;
-    const auto problems =
-        session.Check(session.Snapshot(), EndOf(end), fault, EIO, false);
-    EXPECT_TRUE(problems.empty()) << "console call " << call << " ("
-                                  << (fault ? fault->function : "none") << "), exit "
-                                  << end.exit_code << ":" << Problems(problems)
-                                  << ScreenText(end);
-    if (fault) {
-      figures.Count("travik-console", "EIO", MoverOutcome(EndOf(end)),
-                    !problems.empty());
+    picks.insert(calls[pick * (calls.size() - 1) / (kPicks - 1)].first);
+  }
+  int reads = 0;
+  for (const auto& [number, function] : calls) {
+    if (function == "read" && reads++ < 3) picks.insert(number);
+  }
+  ASSERT_GT(reads, 0);
+  for (const FaultKind& kind : kinds) {
+    for (const long call : picks) {
+      session.Reset();
+      const std::string log = "/tmp/reliability-console-" +
+                              std::to_string(::getpid()) + ".log";
+      std::remove(log.c_str());
+      auto environment = session.Drives();
+      for (auto& variable :
+           FaultEnvironment({FAULT_SHIM, {}, call, kind, log, {0, 1}})) {
+        environment.push_back(variable);
+      }
+      TmuxTerminal terminal;
+      ASSERT_TRUE(terminal.Start(TRAVIK, session.MainDirectory(), environment, kReady));
+      terminal.SendKeys(session.keys());
+      const TerminalEnd end = terminal.WaitForEnd(kLimit);
+      const std::optional<InjectedFault> fault = ReadInjectedFault(log);
+      std::remove(log.c_str());
+      ASSERT_TRUE(end.ended) << kind.name << " on console call " << call
+                             << ": the program did not end" << ScreenText(end);
+      EXPECT_TRUE(TerminalModesRestored(end.modes))
+          << "call " << call << ":\n" << end.modes;
+      // An interrupted call is made again: the session goes on to its end.
+      const auto problems = session.Check(session.Snapshot(), EndOf(end),
+                                          kind.absorbed ? std::nullopt : fault,
+                                          kind.error_number, false);
+      EXPECT_TRUE(problems.empty())
+          << kind.name << " on console call " << call << " ("
+          << (fault ? fault->function : "none") << "), exit " << end.exit_code
+          << ":" << Problems(problems) << ScreenText(end);
+      if (fault) {
+        figures.Count("travik-console", kind.name, MoverOutcome(EndOf(end)),
+                      !problems.empty());
+      }
     }
   }
   std::cout << figures.Report();

@@ -46,8 +46,10 @@ TEST_P(SorterFaultSweep, EveryFileOperationFailedInTurn) {
     }
     const ProgramResult result = RunProgram(spec);
     const std::optional<InjectedFault> fault = ReadInjectedFault(log);
-    const std::vector<std::string> problems = CheckSorterRun(
-        tree, before, Snapshot(run), result, fault, error_number, false);
+    // An absorbed failure is checked as no failure: the run must complete.
+    const std::vector<std::string> problems =
+        CheckSorterRun(tree, before, Snapshot(run), result,
+                       kind.absorbed ? std::nullopt : fault, error_number, false);
     for (const std::string& problem : problems) {
       ADD_FAILURE() << kind.name << " on call " << call
                     << (fault ? " (" + fault->function + " " + fault->object + ")"
@@ -88,8 +90,10 @@ TEST_P(SorterConsoleSweep, EveryConsoleWriteFailedInTurn) {
     }
     const ProgramResult result = RunProgram(spec);
     const std::optional<InjectedFault> fault = ReadInjectedFault(log);
-    for (const std::string& problem : CheckSorterRun(
-             tree, before, Snapshot(run), result, fault, kind.error_number, false)) {
+    for (const std::string& problem :
+         CheckSorterRun(tree, before, Snapshot(run), result,
+                        kind.absorbed ? std::nullopt : fault, kind.error_number,
+                        false)) {
       ADD_FAILURE() << kind.name << " on console write " << call << ": " << problem;
     }
     if (!fault) break;
