@@ -64,6 +64,11 @@ std::optional<InjectedFault> ReadInjectedFault(const std::string& log) {
 }
 
 std::set<int> AllowedStopCodes(const InjectedFault& fault, int error_number) {
+  // Faults that libfiu chose at random, with errnos of its own choosing:
+  // any code of the table.
+  if (fault.function == kRandomFaults) {
+    return {2, 3, 4, 5, 6, 8, 15, 17, 100, 101, 150, 152, 160, 161, 162};
+  }
   const bool is_read = fault.function == "read" || fault.function == "pread";
   const bool is_write =
       fault.function == "write" || fault.function == "pwrite";

@@ -47,6 +47,10 @@ struct InjectedFault {
   std::string object;    // the path, or the file behind the descriptor
 };
 
+// The function name of faults injected at random by libfiu (fiu-run), whose
+// calls and errnos the test does not know.
+inline constexpr std::string_view kRandomFaults = "libfiu-random";
+
 // What the shim failed, from its log; nullopt when the run ended before the
 // plan's call, so that no fault was left to inject.
 std::optional<InjectedFault> ReadInjectedFault(const std::string& log);
