@@ -1,6 +1,5 @@
 #include "dos/text_file.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace dos {
@@ -19,10 +18,6 @@ DosResult<std::string_view> TextReader::Refill() {
   if (!read.ok()) return read.error();
   end_ = read.value();
   return std::string_view(buffer_.data(), end_);
-}
-
-void TextReader::Consume(std::size_t count) {
-  begin_ += std::min(count, end_ - begin_);
 }
 
 DosError TextReader::Close() { return file_.Close(); }

@@ -1,6 +1,7 @@
 // Text files: buffered reading (read-only access) and buffered line writing.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -25,7 +26,9 @@ class TextReader {
     if (begin_ == end_) return Refill();
     return std::string_view(buffer_.data() + begin_, end_ - begin_);
   }
-  void Consume(std::size_t count);
+  void Consume(std::size_t count) {
+    begin_ += std::min(count, end_ - begin_);
+  }
   DosError Close();
   const DosFile& file() const { return file_; }
   DosFile& file() { return file_; }
