@@ -350,11 +350,11 @@ TreeSnapshot MoverSession::Snapshot() const {
 MoverEnd MoverSession::Run(
     const std::string& binary,
     const std::vector<std::pair<std::string, std::string>>& extra,
-    std::chrono::milliseconds limit) const {
+    const std::vector<std::string>& leading) const {
   auto environment = Drives();
   environment.insert(environment.end(), extra.begin(), extra.end());
   return RunScriptedMover(binary, MainDirectory(), environment, keys_,
-                          work_.path(), limit);
+                          work_.path(), std::chrono::seconds(20), leading);
 }
 
 std::unique_ptr<RunningProgram> MoverSession::Start(
@@ -371,9 +371,9 @@ MoverEnd RunScriptedMover(
     const std::string& binary, const std::string& main_directory,
     const std::vector<std::pair<std::string, std::string>>& environment,
     const std::vector<std::string>& keys, const std::string& work_directory,
-    std::chrono::milliseconds limit) {
+    std::chrono::milliseconds limit, const std::vector<std::string>& leading) {
   auto program = StartScriptedMover(binary, main_directory, environment, keys,
-                                    work_directory, limit);
+                                    work_directory, limit, leading);
   return FinishScriptedMover(*program, work_directory);
 }
 
@@ -381,14 +381,16 @@ std::unique_ptr<RunningProgram> StartScriptedMover(
     const std::string& binary, const std::string& main_directory,
     const std::vector<std::pair<std::string, std::string>>& environment,
     const std::vector<std::string>& keys, const std::string& work_directory,
-    std::chrono::milliseconds limit) {
+    std::chrono::milliseconds limit, const std::vector<std::string>& leading) {
   const std::string key_path = work_directory + "/keys";
   const std::string transcript_path = work_directory + "/transcript";
   WriteFile(key_path, ScriptedKeys(keys));
   std::filesystem::remove(transcript_path);
+  std::vector<std::string> args = leading;
+  args.push_back(key_path);
+  args.push_back(transcript_path);
   return std::make_unique<RunningProgram>(
-      ProgramSpec{binary, {key_path, transcript_path}, main_directory,
-                  environment, limit});
+      ProgramSpec{binary, args, main_directory, environment, limit});
 }
 
 MoverEnd FinishScriptedMover(RunningProgram& program,
@@ -429,7 +431,7 @@ std::vector<std::string> MoverSession::Check(
       break;
     case 1:
       if (!screen_has("+ Disk write error") || !fault ||
-          error_number != ENOSPC) {
+          (error_number != ENOSPC && fault->function != kRandomFaults)) {
         problems.push_back("exit 1 without a disk that filled");
       }
       break;

@@ -61,9 +61,11 @@ class MoverSession {
   TreeSnapshot Snapshot() const;
 
   // Runs travik_scripted with the session's keys and extra environment.
+  // leading: arguments before the key and transcript files (for a program
+  // that starts the mover, as fiu-run does).
   MoverEnd Run(const std::string& binary,
                const std::vector<std::pair<std::string, std::string>>& extra,
-               std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+               const std::vector<std::string>& leading = {}) const;
   // The same in two steps, to act on the program while it runs.
   std::unique_ptr<RunningProgram> Start(const std::string& binary) const;
   MoverEnd Finish(RunningProgram& program) const;
@@ -124,12 +126,14 @@ MoverEnd RunScriptedMover(
     const std::string& binary, const std::string& main_directory,
     const std::vector<std::pair<std::string, std::string>>& environment,
     const std::vector<std::string>& keys, const std::string& work_directory,
-    std::chrono::milliseconds limit = std::chrono::seconds(20));
+    std::chrono::milliseconds limit = std::chrono::seconds(20),
+    const std::vector<std::string>& leading = {});
 std::unique_ptr<RunningProgram> StartScriptedMover(
     const std::string& binary, const std::string& main_directory,
     const std::vector<std::pair<std::string, std::string>>& environment,
     const std::vector<std::string>& keys, const std::string& work_directory,
-    std::chrono::milliseconds limit = std::chrono::seconds(20));
+    std::chrono::milliseconds limit = std::chrono::seconds(20),
+    const std::vector<std::string>& leading = {});
 // Waits for a started mover and reads the transcript it left.
 MoverEnd FinishScriptedMover(RunningProgram& program,
                              const std::string& work_directory);
