@@ -38,10 +38,47 @@ struct CopyPaths {
   dos::FatalIoStop(error);
 }
 
+// An old target that a Y replaces stands aside, under a name of its own in
+// its directory, until the source is erased: a stop before that takes the
+// copy back and puts the old target back in its place, so that it keeps its
+// content.
+struct SetAside {
+  std::string aside;     // the old target while it stands aside; "" for none
+  std::string restored;  // its own name, as the directory holds it
+};
+
+constexpr std::string_view kSetAsideSuffix = ".travik-replaced";
+
+// Puts the old target back, as far as that can still be done on the way to
+// a stop.
+void PutOldTargetBack(MoverState& state, const SetAside& set_aside) {
+  if (!set_aside.aside.empty()) {
+    static_cast<void>(state.disk.Rename(set_aside.aside, set_aside.restored));
+  }
+}
+
 [[noreturn]] void StopTakingCopyBack(MoverState& state, const CopyPaths& paths,
+                                     const SetAside& set_aside,
                                      dos::DosError error) {
   static_cast<void>(state.disk.Erase(paths.target));
+  PutOldTargetBack(state, set_aside);
   dos::FatalIoStop(error);
+}
+
+SetAside SetOldTargetAside(MoverState& state, const CopyPaths& paths,
+                           dos::ReplacementFile& target) {
+  const dos::DosResult<std::string> host = state.disk.HostPathOf(paths.target);
+  if (!host.ok()) StopDiscarding(target, host.error());
+  const std::string directory(state.AreaPathOf(state.ChosenArea));
+  const std::string name = host.value().substr(host.value().rfind('/') + 1);
+  SetAside set_aside{directory + name + std::string(kSetAsideSuffix),
+                     directory + name};
+  if (const dos::DosError error =
+          state.disk.Rename(paths.target, set_aside.aside);
+      error != dos::DosError::kOk) {
+    StopDiscarding(target, error);
+  }
+  return set_aside;
 }
 
 void CopyBlocks(MoverState& state, dos::DosFile& source,
@@ -113,13 +150,18 @@ void CopyFileThenDelete(MoverState& state, dos::PlaceMode mode) {
     StopDiscarding(target, closed);
   }
 
+  const SetAside set_aside = mode == dos::PlaceMode::kReplace
+                                 ? SetOldTargetAside(state, paths, target)
+                                 : SetAside{};
   const dos::DosResult<dos::FileIdentity> before =
       state.disk.Identify(paths.target);
   // The data reaches the disk only when the scratch file is flushed: a disk
-  // that fills then is the same disk write error.
-  const dos::DosError placed = target.Place(mode);
+  // that fills then is the same disk write error. With the old target set
+  // aside, the copy never replaces anything.
+  const dos::DosError placed = target.Place(dos::PlaceMode::kNoReplace);
   if (placed != dos::DosError::kOk) {
     TakeBackCopyIfPlaced(state, paths, before);
+    PutOldTargetBack(state, set_aside);
     if (placed == dos::DosError::kDiskWriteError) {
       state.console.WriteLine("+ Disk write error");
       dos::StopProgram(1);
@@ -128,8 +170,10 @@ void CopyFileThenDelete(MoverState& state, dos::PlaceMode mode) {
   }
   if (const dos::DosError erased = state.disk.Erase(paths.source);
       erased != dos::DosError::kOk) {
-    StopTakingCopyBack(state, paths, erased);
+    StopTakingCopyBack(state, paths, set_aside, erased);
   }
+  // The move is made: the old content goes, as the Y asked.
+  if (!set_aside.aside.empty()) dos::CheckIo(state.disk.Erase(set_aside.aside));
 }
 
 }  // namespace mover
