@@ -460,6 +460,10 @@ std::vector<std::string> MoverSession::Check(
 
   // Each file complete in exactly one area directory; a file that was there
   // before may give way only to a complete copy of the one that replaced it.
+  // Faults injected at random may come several to a run; then a second
+  // failure can keep a stop from tidying after the first, and what must
+  // still hold is that no content is lost or damaged.
+  const bool several_faults = fault && fault->function == kRandomFaults;
   std::set<std::string> allowed;
   for (const auto& [key, state] : pristine_) allowed.insert(key);
   for (const auto& [name, originals] : original_files_) {
@@ -483,7 +487,9 @@ std::vector<std::string> MoverSession::Check(
           originals.begin(), originals.end(),
           [&](const auto& original) { return original.second == content; });
       if (!known) problems.push_back(name + " in " + areas_[area].directory + " is no file's content");
-      if (copies > 1) problems.push_back(name + " is in " + std::to_string(copies) + " areas");
+      if (copies > 1 && !several_faults) {
+        problems.push_back(name + " is in " + std::to_string(copies) + " areas");
+      }
     }
     for (const auto& [area, content] : originals) {
       const bool kept = std::any_of(present.begin(), present.end(),
@@ -499,8 +505,25 @@ std::vector<std::string> MoverSession::Check(
       }
     }
   }
+  // A file that a Y replaced may be kept under another name when the stop
+  // came at the very end, as its erase failed: its old content, not lost.
+  auto replaced_old_content = [&](const std::string& key, const std::string& content) {
+    if (stop_number != result.exit_code && !several_faults) return false;
+    for (const auto& [name, originals] : original_files_) {
+      for (const auto& [area, original] : originals) {
+        const std::string own = areas_[area].directory + "/" + name;
+        if (key.starts_with(areas_[area].directory + "/") && content == original &&
+            !(after.contains(own) && after.at(own).content == original)) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
   for (const auto& [key, state] : after) {
-    if (!allowed.contains(key)) problems.push_back(key + " was left behind");
+    if (!allowed.contains(key) && !replaced_old_content(key, state.content)) {
+      problems.push_back(key + " was left behind");
+    }
   }
   for (const auto& [key, state] : pristine_) {
     const bool moving = std::any_of(
