@@ -95,6 +95,14 @@ class MoverSession {
                  const std::string& listing_bytes,
                  const std::map<std::string, std::size_t>& file_sizes);
   std::string HostPathOfKey(const std::string& key) const;
+  std::vector<std::string> CheckEnd(const TreeSnapshot& after,
+                                    const MoverEnd& end,
+                                    const std::optional<InjectedFault>& fault,
+                                    int error_number, bool interrupted) const;
+  std::vector<std::string> CheckFiles(
+      const TreeSnapshot& after, const MoverEnd& end,
+      const std::optional<InjectedFault>& fault) const;
+  std::vector<std::string> CheckListings(const TreeSnapshot& after) const;
   void WriteConfiguration();
   void WriteSampleLayout();
   void WriteLargeLayout();
