@@ -2,11 +2,11 @@
 // the SFFILES.BBS of every active file area and asks nothing.
 #include "console/console.h"
 #include "console/console_stop_output.h"
+#include "console/huge_page_memory.h"
 #include "console/stream_backend.h"
 #include "dos/ctrl_break.h"
 #include "dos/dos_disk.h"
 #include "dos/fatal_stop.h"
-#include "sorter/listing_memory.h"
 #include "sorter/sort_all_areas.h"
 
 namespace {
@@ -25,7 +25,7 @@ int main() {
   console.ClearScreen();
   console.SetAttribute(kBrightWhiteOnBlack);
   dos::DosDisk disk = dos::DosDisk::FromEnvironment();
-  sorter::ListingMemory listing_memory;
+  console::HugePageMemory listing_memory;
   sorter::SortAllAreas(disk, console, &listing_memory);
 
   dos::SetStopOutput(nullptr);

@@ -1,15 +1,18 @@
-#include "sorter/listing_memory.h"
+#include "console/huge_page_memory.h"
 
 #include <sys/mman.h>
 
 #include <new>
 
-namespace sorter {
+namespace console {
 namespace {
 
-constexpr std::size_t kHugePage = 2 * 1024 * 1024;
-// Smaller blocks come from the ordinary heap.
-constexpr std::size_t kSmallestMapped = kHugePage;
+constexpr std::size_t kHugePage = HugePageMemory::kHugePage;
+
+// Blocks smaller than a huge page come from the ordinary heap.
+bool Mapped(std::size_t bytes, std::size_t alignment) {
+  return bytes >= kHugePage && alignment <= kHugePage;
+}
 
 std::size_t MappedSize(std::size_t bytes) {
   return (bytes + kHugePage - 1) / kHugePage * kHugePage;
@@ -17,8 +20,8 @@ std::size_t MappedSize(std::size_t bytes) {
 
 }  // namespace
 
-void* ListingMemory::do_allocate(std::size_t bytes, std::size_t alignment) {
-  if (bytes < kSmallestMapped || alignment > kHugePage)
+void* HugePageMemory::do_allocate(std::size_t bytes, std::size_t alignment) {
+  if (!Mapped(bytes, alignment))
     return std::pmr::new_delete_resource()->allocate(bytes, alignment);
   void* block = ::mmap(nullptr, MappedSize(bytes), PROT_READ | PROT_WRITE,
                        MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
@@ -28,17 +31,17 @@ void* ListingMemory::do_allocate(std::size_t bytes, std::size_t alignment) {
   return block;
 }
 
-void ListingMemory::do_deallocate(void* block, std::size_t bytes,
-                                  std::size_t alignment) {
-  if (bytes < kSmallestMapped || alignment > kHugePage) {
+void HugePageMemory::do_deallocate(void* block, std::size_t bytes,
+                                   std::size_t alignment) {
+  if (!Mapped(bytes, alignment)) {
     std::pmr::new_delete_resource()->deallocate(block, bytes, alignment);
     return;
   }
   ::munmap(block, MappedSize(bytes));
 }
 
-bool ListingMemory::do_is_equal(const memory_resource& other) const noexcept {
+bool HugePageMemory::do_is_equal(const memory_resource& other) const noexcept {
   return this == &other;
 }
 
-}  // namespace sorter
+}  // namespace console
