@@ -64,13 +64,13 @@ TEST_P(MoverFaultSweep, EveryFileOperationFailedInTurn) {
   const FaultKind& kind = std::get<1>(GetParam());
   const int error_number = kind.error_number;
   MoverSession session("/tmp", "/dev/shm", std::get<0>(GetParam()));
+  const ScratchDir logs;
   const std::string program = "travik-" + LayoutName(std::get<0>(GetParam()));
   FaultFigures figures;
   long call = 1;
   for (; call <= kMostCalls; ++call) {
     session.Reset();
-    const std::string log = "/tmp/reliability-mover-shim-" +
-                            std::to_string(::getpid()) + ".log";
+    const std::string log = logs.Join("shim.log");
     std::remove(log.c_str());
     const MoverEnd end = session.Run(
         TRAVIK_SCRIPTED,

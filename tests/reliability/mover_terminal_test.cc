@@ -125,8 +125,8 @@ TEST(MoverTerminal, CtrlBreakDuringBlockCopiesRestoresTheTerminal) {
 std::vector<std::pair<long, std::string>> TracedCalls(
     MoverSession& session, const std::vector<std::string>& scope,
     const std::vector<int>& descriptors) {
-  const std::string log = "/tmp/reliability-terminal-trace-" +
-                          std::to_string(::getpid()) + ".log";
+  const ScratchDir logs;
+  const std::string log = logs.Join("shim.log");
   std::remove(log.c_str());
   auto environment = session.Drives();
   for (auto& variable :
@@ -156,6 +156,7 @@ std::vector<std::pair<long, std::string>> TracedCalls(
 // press Enter, so those belong to the scripted runs.
 TEST(MoverTerminal, FatalStopsRestoreTheTerminal) {
   MoverSession session("/tmp", "/dev/shm", MoverLayout::kSample);
+  const ScratchDir logs;
   std::map<std::string, long> first_call;
   for (const auto& [number, function] : TracedCalls(session, session.Roots(), {})) {
     if (number > 20 && function != "opendir" && function != "renameat2") {
@@ -169,8 +170,7 @@ TEST(MoverTerminal, FatalStopsRestoreTheTerminal) {
       if (kind.error_number == EACCES || kind.disk_fills || kind.absorbed) continue;
       const int error_number = kind.error_number;
       session.Reset();
-      const std::string log = "/tmp/reliability-terminal-" +
-                              std::to_string(::getpid()) + ".log";
+      const std::string log = logs.Join("shim.log");
       std::remove(log.c_str());
       auto environment = session.Drives();
       for (auto& variable : FaultEnvironment(
@@ -208,6 +208,7 @@ TEST(MoverTerminal, FatalStopsRestoreTheTerminal) {
 // modes come back either way.
 TEST(MoverTerminal, ConsoleFailuresRestoreTheTerminal) {
   MoverSession session("/tmp", "/dev/shm", MoverLayout::kSample);
+  const ScratchDir logs;
   const auto calls = TracedCalls(session, {}, {0, 1});
   ASSERT_GT(calls.size(), 10u);
   constexpr std::size_t kPicks = 12;
@@ -229,8 +230,7 @@ TEST(MoverTerminal, ConsoleFailuresRestoreTheTerminal) {
   for (const FaultKind& kind : kinds) {
     for (const long call : picks) {
       session.Reset();
-      const std::string log = "/tmp/reliability-console-" +
-                              std::to_string(::getpid()) + ".log";
+      const std::string log = logs.Join("shim.log");
       std::remove(log.c_str());
       auto environment = session.Drives();
       for (auto& variable :
