@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # Runs the reliability tests over the real programs and prints their
-# figures: every file operation failed in turn with EIO, ENOSPC and EACCES
-# (Ordalyn on a sample BBS, the scripted Travik moving within a file system
-# and across two), Ctrl-Break at random moments (Ordalyn, and the real
-# Travik in tmux), and the hostile trees. Builds into BUILD_DIR (default
-# build/, as the README's test command does). Exits non-zero when any run
-# broke an invariant.
+# figures (lines starting with RELIABILITY, then the totals):
+# - every file operation failed in turn with EIO, ENOSPC, EACCES and EINTR,
+#   and a disk that fills at every write in turn: Ordalyn on a sample BBS,
+#   the scripted Travik renaming within a file system, copying across two
+#   and overwriting; console reads and writes of both; the real Travik in
+#   tmux;
+# - opens and reads failing at random under libfiu's fiu-run;
+# - Ctrl-Break (SIGINT, SIGTERM, SIGHUP, SIGQUIT) at random moments;
+# - hostile trees.
+# Builds into BUILD_DIR (default build/, as the README's test command does).
+# Exits non-zero when any run broke an invariant.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${BUILD_DIR:-build}
@@ -16,14 +21,27 @@ cmake --build "$build" --target reliability_sorter_test reliability_mover_test \
 
 status=0
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+figures=$(mktemp)
+trap 'rm -f "$log" "$figures"' EXIT
 for test in reliability_sorter_test reliability_mover_test reliability_terminal_test; do
   if ! "$build/$test" --gtest_brief=1 >"$log" 2>&1; then
     cat "$log" >&2
     status=1
   fi
-  grep '^RELIABILITY' "$log" || true
+  grep '^RELIABILITY' "$log" >>"$figures" || true
   cases=$("$build/$test" --gtest_list_tests --gtest_filter='Trees*' | grep -c '^  ' || true)
-  [ "$cases" -eq 0 ] || echo "RELIABILITY hostile ${test#reliability_} trees=$cases"
+  [ "$cases" -eq 0 ] || echo "RELIABILITY hostile ${test#reliability_} trees=$cases" >>"$figures"
 done
+cat "$figures"
+awk '
+  /^RELIABILITY faults/ { for (i = 1; i <= NF; i++) {
+      if ($i ~ /^injected=/) { sub("injected=", "", $i); injected += $i }
+      if ($i ~ /^broken=/) { sub("broken=", "", $i); broken += $i } } }
+  /^RELIABILITY (signals|libfiu)/ { for (i = 1; i <= NF; i++) {
+      if ($i ~ /^sent=/) { sub("sent=", "", $i); signals += $i }
+      if ($i ~ /^runs=/) { sub("runs=", "", $i); random_runs += $i } } }
+  /^RELIABILITY hostile/ { for (i = 1; i <= NF; i++) {
+      if ($i ~ /^trees=/) { sub("trees=", "", $i); trees += $i } } }
+  END { printf "RELIABILITY total faults_injected=%d broken_invariants=%d libfiu_runs=%d signals_sent=%d hostile_trees=%d\n",
+        injected, broken, random_runs, signals, trees }' "$figures"
 exit $status

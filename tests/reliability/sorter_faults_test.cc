@@ -90,14 +90,16 @@ TEST_P(SorterConsoleSweep, EveryConsoleWriteFailedInTurn) {
     }
     const ProgramResult result = RunProgram(spec);
     const std::optional<InjectedFault> fault = ReadInjectedFault(log);
-    for (const std::string& problem :
-         CheckSorterRun(tree, before, Snapshot(run), result,
-                        kind.absorbed ? std::nullopt : fault, kind.error_number,
-                        false)) {
+    const std::vector<std::string> problems =
+        CheckSorterRun(tree, before, Snapshot(run), result,
+                       kind.absorbed ? std::nullopt : fault, kind.error_number,
+                       false);
+    for (const std::string& problem : problems) {
       ADD_FAILURE() << kind.name << " on console write " << call << ": " << problem;
     }
     if (!fault) break;
-    figures.Count("ordalyn-console", kind.name, SorterOutcome(result), false);
+    figures.Count("ordalyn-console", kind.name, SorterOutcome(result),
+                  !problems.empty());
   }
   EXPECT_GT(figures.injected(), 3);
   std::cout << figures.Report();
