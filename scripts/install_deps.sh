@@ -5,9 +5,9 @@
 set -euo pipefail
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev
+  cmake ninja-build g++ clang-16 libclang-rt-16-dev
   libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev
-  tmux time fiu-utils libfiu-dev
+  tmux time fiu-utils
 )
 
 missing=()
