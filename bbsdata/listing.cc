@@ -193,20 +193,19 @@ dos::DosResult<ListingAppender> ListingAppender::Open(dos::DosDisk& disk,
   if (dos::DosError error = file.Seek(kept.value());
       error != dos::DosError::kOk)
     return error;
-  std::uint64_t end = kept.value();
-  if (!ended.value()) {
-    if (dos::DosError error = AppendWhole(file, end, kLineEnd);
-        error != dos::DosError::kOk)
-      return error;
-  }
-  return ListingAppender(std::move(file), end);
+  return ListingAppender(std::move(file), kept.value(), !ended.value());
 }
 
 dos::DosError ListingAppender::AppendLine(std::string_view line) {
   std::string text;
-  text.reserve(line.size() + kLineEnd.size());
+  text.reserve(kLineEnd.size() + line.size() + kLineEnd.size());
+  // The old last line gets its line end together with the first new line:
+  // a write that fails is then a failure to append, like any other.
+  if (needs_line_end_) text.append(kLineEnd);
   text.append(line).append(kLineEnd);
-  return AppendWhole(file_, end_, text);
+  const dos::DosError error = AppendWhole(file_, end_, text);
+  if (error == dos::DosError::kOk) needs_line_end_ = false;
+  return error;
 }
 
 dos::DosError ListingAppender::Close() { return file_.Close(); }

@@ -38,8 +38,9 @@ bool IsListingEntry(std::string_view line);
 std::string_view EntryFileName(std::string_view entry);
 
 // Opens an existing listing for appending: a byte 26 within its last 128
-// bytes cuts the file there; a last line without its line end gets one.
-// Each appended line reaches the disk as it is written.
+// bytes cuts the file there; a last line without its line end gets one
+// before the first appended line. Each appended line reaches the disk as it
+// is written.
 class ListingAppender {
  public:
   static dos::DosResult<ListingAppender> Open(dos::DosDisk& disk,
@@ -49,10 +50,11 @@ class ListingAppender {
   dos::DosError Close();
 
  private:
-  ListingAppender(dos::DosFile file, std::uint64_t end)
-      : file_(std::move(file)), end_(end) {}
+  ListingAppender(dos::DosFile file, std::uint64_t end, bool needs_line_end)
+      : file_(std::move(file)), end_(end), needs_line_end_(needs_line_end) {}
   dos::DosFile file_;
   std::uint64_t end_ = 0;  // the size of the listing's complete text
+  bool needs_line_end_ = false;  // the last line lacks its line end
 };
 
 // AppendListingLines: the open of a listing for appending.
