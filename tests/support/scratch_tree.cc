@@ -1,0 +1,101 @@
+#include "tests/support/scratch_tree.h"
+
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+
+namespace test_support {
+
+namespace fs = std::filesystem;
+
+ScratchTree::ScratchTree(const std::string& parent) {
+  std::string pattern = parent + "/scratch-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr) {
+    throw std::runtime_error("mkdtemp failed under " + parent);
+  }
+  path_ = pattern;
+}
+
+ScratchTree::~ScratchTree() {
+  std::error_code ignored;
+  fs::remove_all(path_, ignored);
+}
+
+std::string ScratchTree::Join(std::string_view relative) const {
+  return path_ + "/" + std::string(relative);
+}
+
+void ScratchTree::WriteFile(std::string_view relative,
+                            std::string_view bytes) const {
+  const fs::path path = Join(relative);
+  fs::create_directories(path.parent_path());
+  WriteHostFile(path, bytes);
+}
+
+std::string ScratchTree::ReadFile(std::string_view relative) const {
+  return ReadHostFile(Join(relative));
+}
+
+void ScratchTree::MakeDirectory(std::string_view relative) const {
+  fs::create_directories(Join(relative));
+}
+
+bool ScratchTree::Exists(std::string_view relative) const {
+  struct stat status;
+  return ::lstat(Join(relative).c_str(), &status) == 0;
+}
+
+std::set<std::string> ScratchTree::Names(std::string_view relative) const {
+  return HostDirectoryNames(Join(relative));
+}
+
+std::string ScratchTree::Listing(std::string_view relative) const {
+  std::string listing;
+  for (const std::string& name : Names(relative)) {
+    if (!listing.empty()) listing += ' ';
+    listing += name;
+  }
+  return listing;
+}
+
+dos::DosDisk ScratchTree::Disk(std::string_view cwd) const {
+  std::array<std::optional<std::string>, 26> roots;
+  roots['C' - 'A'] = path_;
+  const fs::path host_cwd = fs::path(path_) / cwd;
+  return dos::DosDisk(
+      dos::DriveTable(roots, host_cwd.lexically_normal().string()));
+}
+
+std::string ReadHostFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot read " + path.string());
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteHostFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::set<std::string> HostDirectoryNames(const fs::path& path) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::directory_iterator(path)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
+}
+
+void CopyTree(const fs::path& from, const fs::path& to) {
+  fs::copy(from, to,
+           fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+}
+
+}  // namespace test_support
