@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "bbsdata/area_record.h"
-#include "tests/bbsdata/bbs_tree.h"
+#include "tests/support/bbs_records.h"
+#include "tests/support/scratch_tree.h"
 
 namespace {
 
-using bbs_test::AreaFields;
-using bbs_test::AreaRecordBytes;
+using test_support::AreaFields;
+using test_support::AreaRecordBytes;
 
 bbsdata::AreaRecord Decode(const std::string& bytes) {
   const auto* first = reinterpret_cast<const std::byte*>(bytes.data());
@@ -73,29 +74,29 @@ class AreaFileTest : public testing::Test {
     if (status == bbsdata::AreaFileStatus::kNotOpened) return std::nullopt;
     return visited;
   }
-  bbs_test::ScratchTree tree_;
+  test_support::ScratchTree tree_;
 };
 
 TEST_F(AreaFileTest, PassesOverInactiveRecords) {
-  tree_.Write("BBS/SFFAREA.DAT",
-              AreaRecordBytes({.directory = "A"}) +
-                  AreaRecordBytes({.directory = "B", .inactive = 1}) +
-                  AreaRecordBytes({.directory = "C", .inactive = 255}) +
-                  AreaRecordBytes({.directory = "D"}));
+  tree_.WriteFile("BBS/SFFAREA.DAT",
+                  AreaRecordBytes({.directory = "A"}) +
+                      AreaRecordBytes({.directory = "B", .inactive = 1}) +
+                      AreaRecordBytes({.directory = "C", .inactive = 255}) +
+                      AreaRecordBytes({.directory = "D"}));
   EXPECT_EQ(Visit(), (std::vector<std::string>{"A", "D"}));
 }
 
 TEST_F(AreaFileTest, IgnoresAnIncompleteLastRecord) {
-  tree_.Write("BBS/SFFAREA.DAT",
-              AreaRecordBytes({.directory = "A"}) + std::string(44, 'x'));
+  tree_.WriteFile("BBS/SFFAREA.DAT",
+                  AreaRecordBytes({.directory = "A"}) + std::string(44, 'x'));
   EXPECT_EQ(Visit(), (std::vector<std::string>{"A"}));
 }
 
 TEST_F(AreaFileTest, HoldsNoRecordBelow256Bytes) {
-  tree_.Write("BBS/SFFAREA.DAT",
-              AreaRecordBytes({.directory = "A"}).substr(0, 255));
+  tree_.WriteFile("BBS/SFFAREA.DAT",
+                  AreaRecordBytes({.directory = "A"}).substr(0, 255));
   EXPECT_EQ(Visit(), std::vector<std::string>{});
-  tree_.Write("BBS/SFFAREA.DAT", "");
+  tree_.WriteFile("BBS/SFFAREA.DAT", "");
   EXPECT_EQ(Visit(), std::vector<std::string>{});
 }
 
@@ -105,12 +106,12 @@ TEST_F(AreaFileTest, ReachesRecordsPast32768) {
       AreaRecordBytes({.directory = "OFF", .inactive = 1});
   for (int n = 0; n < 32768; ++n) bytes += inactive;
   bytes += AreaRecordBytes({.directory = "LAST"});
-  tree_.Write("BBS/SFFAREA.DAT", bytes);
+  tree_.WriteFile("BBS/SFFAREA.DAT", bytes);
   EXPECT_EQ(Visit(), (std::vector<std::string>{"LAST"}));
 }
 
 TEST_F(AreaFileTest, IsFoundWhateverItsCase) {
-  tree_.Write("BBS/SfFArea.dat", AreaRecordBytes({.directory = "A"}));
+  tree_.WriteFile("BBS/SfFArea.dat", AreaRecordBytes({.directory = "A"}));
   EXPECT_EQ(Visit(), (std::vector<std::string>{"A"}));
 }
 

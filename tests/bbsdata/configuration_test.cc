@@ -6,7 +6,8 @@
 #include <string>
 
 #include "bbsdata/configuration.h"
-#include "tests/bbsdata/bbs_tree.h"
+#include "tests/support/bbs_records.h"
+#include "tests/support/scratch_tree.h"
 
 namespace {
 
@@ -23,23 +24,23 @@ class GreetingTest : public testing::Test {
 
   dos::DosDisk Disk() const {
     std::array<std::optional<std::string>, 26> roots;
-    roots['C' - 'A'] = (tree_ / "c").string();
-    roots['D' - 'A'] = (tree_ / "d").string();
-    return dos::DosDisk(dos::DriveTable(roots, (tree_ / "c/SF").string()));
+    roots['C' - 'A'] = tree_.Join("c");
+    roots['D' - 'A'] = tree_.Join("d");
+    return dos::DosDisk(dos::DriveTable(roots, tree_.Join("c/SF")));
   }
 
   void WriteNode(std::string_view system_directory, int length_byte = -1) {
-    tree_.Write("c/SF/SFNODE.DAT",
-                bbs_test::ConfigRecordBytes(kSystemDirectoryOffset,
-                                            system_directory, length_byte));
+    tree_.WriteFile("c/SF/SFNODE.DAT",
+                    test_support::ConfigRecordBytes(
+                        kSystemDirectoryOffset, system_directory, length_byte));
   }
   void WriteSystem(std::string_view relative, std::string_view name,
                    int length_byte = -1) {
-    tree_.Write(relative, bbs_test::ConfigRecordBytes(kGreetingNameOffset,
-                                                      name, length_byte));
+    tree_.WriteFile(relative, test_support::ConfigRecordBytes(
+                                  kGreetingNameOffset, name, length_byte));
   }
 
-  bbs_test::ScratchTree tree_;
+  test_support::ScratchTree tree_;
 };
 
 TEST_F(GreetingTest, ReadsTheNameAndReturnsToTheStartDirectory) {
@@ -110,7 +111,7 @@ TEST_F(GreetingTest, AMissingSystemFileIsReportedInTheSystemDirectory) {
 }
 
 TEST_F(GreetingTest, AShortNodeFileIsAFatalStop) {
-  tree_.Write("c/SF/SFNODE.DAT", std::string(100, '\0'));
+  tree_.WriteFile("c/SF/SFNODE.DAT", std::string(100, '\0'));
   EXPECT_EXIT(
       {
         dos::DosDisk disk = Disk();

@@ -6,7 +6,7 @@
 
 #include "bbsdata/listing.h"
 #include "dos/fatal_stop.h"
-#include "tests/bbsdata/bbs_tree.h"
+#include "tests/support/scratch_tree.h"
 
 namespace {
 
@@ -19,15 +19,15 @@ struct AppendCase {
 class AppendListingLines : public testing::TestWithParam<AppendCase> {};
 
 TEST_P(AppendListingLines, PutTheLinesAfterTheText) {
-  bbs_test::ScratchTree tree;
-  tree.Write("AREA/SFFILES.BBS", GetParam().before);
+  test_support::ScratchTree tree;
+  tree.WriteFile("AREA/SFFILES.BBS", GetParam().before);
   dos::DosDisk disk = tree.Disk();
   bbsdata::ListingAppender appender =
       dos::CheckIo(bbsdata::AppendListingLines(disk, "\\AREA\\sffiles.bbs"));
   ASSERT_EQ(appender.AppendLine("NEW.ZIP"), dos::DosError::kOk);
   ASSERT_EQ(appender.AppendLine("NEXT.ZIP"), dos::DosError::kOk);
   ASSERT_EQ(appender.Close(), dos::DosError::kOk);
-  EXPECT_EQ(tree.Read("AREA/SFFILES.BBS"), GetParam().after);
+  EXPECT_EQ(tree.ReadFile("AREA/SFFILES.BBS"), GetParam().after);
 }
 
 const std::string kNew = "NEW.ZIP\r\nNEXT.ZIP\r\n";
@@ -60,18 +60,18 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(AppendListingLinesTest, EachLineIsOnDiskAsItIsWritten) {
-  bbs_test::ScratchTree tree;
-  tree.Write("SFFILES.BBS", "a\r\n");
+  test_support::ScratchTree tree;
+  tree.WriteFile("SFFILES.BBS", "a\r\n");
   dos::DosDisk disk = tree.Disk();
   bbsdata::ListingAppender appender =
       dos::CheckIo(bbsdata::AppendListingLines(disk, "\\SFFILES.BBS"));
   ASSERT_EQ(appender.AppendLine("NEW.ZIP"), dos::DosError::kOk);
-  EXPECT_EQ(tree.Read("SFFILES.BBS"), "a\r\nNEW.ZIP\r\n");
+  EXPECT_EQ(tree.ReadFile("SFFILES.BBS"), "a\r\nNEW.ZIP\r\n");
   ASSERT_EQ(appender.Close(), dos::DosError::kOk);
 }
 
 TEST(AppendListingLinesTest, AMissingListingIsNotCreated) {
-  bbs_test::ScratchTree tree;
+  test_support::ScratchTree tree;
   dos::DosDisk disk = tree.Disk();
   EXPECT_EQ(bbsdata::AppendListingLines(disk, "\\sffiles.bbs").error(),
             dos::DosError::kFileNotFound);

@@ -7,7 +7,7 @@
 
 #include "bbsdata/listing.h"
 #include "dos/fatal_stop.h"
-#include "tests/bbsdata/bbs_tree.h"
+#include "tests/support/scratch_tree.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ enum class Reader { kCopying, kViewing };
 
 // The sorter's way: test for the end of the text before every line.
 Lines ReadAllLines(std::string_view bytes, Reader way) {
-  bbs_test::ScratchTree tree;
-  tree.Write("LIST.BBS", bytes);
+  test_support::ScratchTree tree;
+  tree.WriteFile("LIST.BBS", bytes);
   dos::DosDisk disk = tree.Disk();
   dos::TextReader reader = dos::CheckIo(disk.OpenTextForReading("\\LIST.BBS"));
   Lines lines;
@@ -115,8 +115,8 @@ TEST(ReadingRules, HoldAcrossBufferBoundaries) {
 }
 
 TEST(ReadingRules, AtTheEndTheLineIsEmpty) {
-  bbs_test::ScratchTree tree;
-  tree.Write("LIST.BBS", "");
+  test_support::ScratchTree tree;
+  tree.WriteFile("LIST.BBS", "");
   dos::DosDisk disk = tree.Disk();
   dos::TextReader reader = dos::CheckIo(disk.OpenTextForReading("\\LIST.BBS"));
   std::string line = "left over";

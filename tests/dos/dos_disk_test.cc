@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "tests/dos/scratch_dir.h"
+#include "tests/support/scratch_tree.h"
 
 namespace dos {
 namespace {
@@ -50,7 +50,7 @@ class DosDiskTest : public ::testing::Test {
     return text;
   }
 
-  dos_test::ScratchDir scratch_;
+  test_support::ScratchTree scratch_;
   DosDisk disk_;
 };
 
@@ -210,7 +210,7 @@ TEST_F(DosDiskTest, RenameNeverReplaces) {
 }
 
 TEST_F(DosDiskTest, RenameAcrossFileSystemsAnswers17) {
-  dos_test::ScratchDir other_file_system("/dev/shm");
+  test_support::ScratchTree other_file_system("/dev/shm");
   std::array<std::optional<std::string>, 26> roots;
   roots['C' - 'A'] = scratch_.path();
   roots['D' - 'A'] = other_file_system.path();
@@ -230,7 +230,7 @@ TEST_F(DosDiskTest, EraseRemovesTheFileWhateverItsCase) {
 
 TEST_F(DosDiskTest, ChangesDirectoryPerDrive) {
   scratch_.MakeDirectory("FILES/Sub");
-  dos_test::ScratchDir d_root;
+  test_support::ScratchTree d_root;
   std::array<std::optional<std::string>, 26> roots;
   roots['C' - 'A'] = scratch_.path();
   roots['D' - 'A'] = d_root.path();

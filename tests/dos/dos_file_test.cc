@@ -13,7 +13,7 @@
 
 #include "dos/text_file.h"
 #include "tests/dos/child_process.h"
-#include "tests/dos/scratch_dir.h"
+#include "tests/support/scratch_tree.h"
 
 namespace dos {
 namespace {
@@ -27,7 +27,7 @@ DosFile OpenHost(const std::string& path, int flags) {
 }
 
 TEST(DosFileTest, ReadsWholeRecordsAndAnswers100PastTheEnd) {
-  dos_test::ScratchDir scratch;
+  test_support::ScratchTree scratch;
   scratch.WriteFile("REC.DAT", "AAAABBBBCCCCdd");  // three records and a part
   DosFile file = OpenHost(scratch.Join("REC.DAT"), O_RDWR);
   const struct {
@@ -56,7 +56,7 @@ TEST(DosFileTest, ReadsWholeRecordsAndAnswers100PastTheEnd) {
 }
 
 TEST(DosFileTest, BlockReadsAndWritesReportTheirCounts) {
-  dos_test::ScratchDir scratch;
+  test_support::ScratchTree scratch;
   DosFile file = OpenHost(scratch.Join("B.DAT"), O_RDWR | O_CREAT);
   auto written = file.WriteBlock(Bytes("0123456789"));
   ASSERT_TRUE(written.ok());
@@ -88,7 +88,7 @@ TEST(DosFileTest, AFullDiskGivesAShortCountNotAnError) {
 }
 
 TEST(DosFileTest, APartialWriteReportsTheBytesThatFit) {
-  dos_test::ScratchDir scratch;
+  test_support::ScratchTree scratch;
   const std::string path = scratch.Join("PART.DAT");
   // The file size limit stands in for a disk that fills after 50 bytes; it
   // is set in a child so that this process keeps its own limits.
@@ -109,7 +109,7 @@ TEST(DosFileTest, APartialWriteReportsTheBytesThatFit) {
 }
 
 TEST(TextWriterTest, EndsEveryLineWithCrLf) {
-  dos_test::ScratchDir scratch;
+  test_support::ScratchTree scratch;
   TextWriter writer(OpenHost(scratch.Join("T.TXT"), O_RDWR | O_CREAT));
   EXPECT_EQ(writer.WriteLine("first"), DosError::kOk);
   EXPECT_EQ(writer.Write("sec"), DosError::kOk);
@@ -126,7 +126,7 @@ TEST(TextWriterTest, AShortWriteIs101) {
 }
 
 TEST(TextWriterTest, WritesLinesBeyondItsBuffer) {
-  dos_test::ScratchDir scratch;
+  test_support::ScratchTree scratch;
   TextWriter writer(OpenHost(scratch.Join("L.TXT"), O_RDWR | O_CREAT));
   std::string expected;
   const std::string line(1000, 'z');

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "dos/drive_table.h"
-#include "tests/dos/scratch_dir.h"
+#include "tests/support/scratch_tree.h"
 
 namespace dos {
 namespace {
@@ -125,7 +125,7 @@ class EnvironmentTest : public ::testing::Test {
     ::unsetenv("DOS_DRIVE_D");
   }
   std::filesystem::path old_cwd_;
-  dos_test::ScratchDir scratch_;
+  test_support::ScratchTree scratch_;
 };
 
 TEST_F(EnvironmentTest, DriveVariablesNameTheRoots) {

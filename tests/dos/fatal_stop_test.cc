@@ -11,7 +11,7 @@
 #include "dos/ctrl_break.h"
 #include "dos/text_file.h"
 #include "tests/dos/child_process.h"
-#include "tests/dos/scratch_dir.h"
+#include "tests/support/scratch_tree.h"
 
 namespace dos {
 namespace {
@@ -98,7 +98,7 @@ TEST(FatalIoStopTest, GoesThroughTheInstalledOutputAndRestoresTheTerminal) {
 }
 
 TEST(FatalIoStopTest, LeavesBufferedDataUnwritten) {
-  dos_test::ScratchDir scratch;
+  test_support::ScratchTree scratch;
   const std::string path = scratch.Join("OUT.TXT");
   const ChildResult child = RunInChild([&] {
     TextWriter writer(DosFile(::open(path.c_str(), O_RDWR | O_CREAT, 0644)));

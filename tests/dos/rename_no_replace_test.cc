@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "tests/dos/scratch_dir.h"
+#include "tests/support/scratch_tree.h"
 
 namespace dos {
 namespace {
@@ -16,7 +16,7 @@ using RenameFunction = int (*)(const std::string&, const std::string&);
 // systems that refuse the first, so it is tried here on its own.
 class RenameNoReplaceTest : public ::testing::TestWithParam<RenameFunction> {
  protected:
-  dos_test::ScratchDir scratch_;
+  test_support::ScratchTree scratch_;
 };
 
 TEST_P(RenameNoReplaceTest, MovesOnlyOntoAFreeName) {
@@ -33,7 +33,7 @@ TEST_P(RenameNoReplaceTest, MovesOnlyOntoAFreeName) {
 }
 
 TEST_P(RenameNoReplaceTest, RefusesToCrossFileSystems) {
-  dos_test::ScratchDir other("/dev/shm");
+  test_support::ScratchTree other("/dev/shm");
   scratch_.WriteFile("a", "a");
   EXPECT_EQ(GetParam()(scratch_.Join("a"), other.Join("a")), EXDEV);
   EXPECT_EQ(scratch_.Listing(), "a");

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dos/dos_disk.h"
-#include "tests/dos/scratch_dir.h"
+#include "tests/support/scratch_tree.h"
 
 namespace dos {
 namespace {
@@ -38,7 +38,7 @@ class ReplacementFileTest : public ::testing::Test {
     return std::move(replacement).value();
   }
 
-  dos_test::ScratchDir scratch_;
+  test_support::ScratchTree scratch_;
   DosDisk disk_;
 };
 

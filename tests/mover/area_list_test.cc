@@ -8,9 +8,13 @@
 
 #include "tests/mover/bbs_tree.h"
 #include "tests/mover/flow_keys.h"
+#include "tests/support/bbs_records.h"
 
 namespace mover_test {
 namespace {
+
+using test_support::CrLfLines;
+using test_support::EntryLine;
 
 const std::string kDoom = EntryLine("DOOM.ZIP", " doom");
 
@@ -20,7 +24,7 @@ TEST(AreaTable, InactiveRecordsTakeNoNumber) {
                       {"Gone", "C:\\A2", 1},
                       {"Also gone", "C:\\A3", 255},
                       {"Third record", "C:\\A4"}});
-  tree.WriteFile("C:\\A4\\SFFILES.BBS", Lines({"Fourth", kDoom}));
+  tree.WriteFile("C:\\A4\\SFFILES.BBS", CrLfLines({"Fourth", kDoom}));
   const RunResult run = tree.Run(KeyScript({Keys::Enter}) + PickItem(2) +
                                  KeyScript({Keys::Escape, "n", "n"}));
   ASSERT_EQ(run.exit_code, 0);
@@ -40,7 +44,7 @@ TEST(AreaTable, LongestAreaPathIsUsedWhole) {
   const std::string directory = "C:\\" + std::string(57, 'D');
   ASSERT_EQ(directory.size(), 60u);
   tree.WriteAreaFile({{"Long", directory}, {"Short", "C:\\S"}});
-  tree.WriteFile(directory + "\\SFFILES.BBS", Lines({"Long", kDoom}));
+  tree.WriteFile(directory + "\\SFFILES.BBS", CrLfLines({"Long", kDoom}));
   tree.WriteFile(directory + "\\DOOM.ZIP", "doom");
   tree.WriteFile("C:\\S\\SFFILES.BBS", "Short\r\n");
   const RunResult run = tree.Run(KeyScript({Keys::Enter}) + PickItem(1) +
@@ -48,14 +52,14 @@ TEST(AreaTable, LongestAreaPathIsUsedWhole) {
   ASSERT_EQ(run.exit_code, 0);
   EXPECT_EQ(tree.ReadFile("C:\\S\\DOOM.ZIP"), "doom");
   EXPECT_EQ(tree.ReadFile(directory + "\\SFFILES.BBS"), "Long\r\n");
-  EXPECT_EQ(tree.ReadFile("C:\\S\\SFFILES.BBS"), Lines({"Short", kDoom}));
+  EXPECT_EQ(tree.ReadFile("C:\\S\\SFFILES.BBS"), CrLfLines({"Short", kDoom}));
 }
 
 class Session : public ::testing::Test {
  protected:
   void SetUp() override {
     tree_.WriteAreaFile({{"Games", "C:\\GAMES"}, {"Utilities", "C:\\UTILS"}});
-    tree_.WriteFile("C:\\GAMES\\SFFILES.BBS", Lines({"Games", kDoom}));
+    tree_.WriteFile("C:\\GAMES\\SFFILES.BBS", CrLfLines({"Games", kDoom}));
     tree_.WriteFile("C:\\GAMES\\DOOM.ZIP", "doom");
     tree_.WriteFile("C:\\UTILS\\SFFILES.BBS", "Utilities\r\n");
   }
@@ -71,7 +75,8 @@ TEST_F(Session, MissingTargetListingStopsBeforeAnyMove) {
   EXPECT_EQ(run.transcript.last_screen.Row(1),
             Padded("Error !  C:\\UTILS\\SFFILES.BBS was not found."));
   EXPECT_EQ(tree_.ReadFile("C:\\GAMES\\DOOM.ZIP"), "doom");
-  EXPECT_EQ(tree_.ReadFile("C:\\GAMES\\SFFILES.BBS"), Lines({"Games", kDoom}));
+  EXPECT_EQ(tree_.ReadFile("C:\\GAMES\\SFFILES.BBS"),
+            CrLfLines({"Games", kDoom}));
 }
 
 TEST_F(Session, EnterWithNothingMarkedShowsTheHint) {
@@ -83,7 +88,8 @@ TEST_F(Session, EnterWithNothingMarkedShowsTheHint) {
             Padded("Use the space bar to mark the file(s) you want to move."));
   // The typed x is echoed and thrown away.
   EXPECT_EQ(run.transcript.key_screens[4].Text(1, 2, 2), "x ");
-  EXPECT_EQ(tree_.ReadFile("C:\\GAMES\\SFFILES.BBS"), Lines({"Games", kDoom}));
+  EXPECT_EQ(tree_.ReadFile("C:\\GAMES\\SFFILES.BBS"),
+            CrLfLines({"Games", kDoom}));
 }
 
 TEST_F(Session, CtrlBreakEndsWithoutWritingBack) {
@@ -92,7 +98,8 @@ TEST_F(Session, CtrlBreakEndsWithoutWritingBack) {
                 KeyScript({Keys::CtrlBreak}));
   EXPECT_EQ(run.exit_code, 255);
   EXPECT_EQ(tree_.ReadFile("C:\\GAMES\\DOOM.ZIP"), "doom");
-  EXPECT_EQ(tree_.ReadFile("C:\\GAMES\\SFFILES.BBS"), Lines({"Games", kDoom}));
+  EXPECT_EQ(tree_.ReadFile("C:\\GAMES\\SFFILES.BBS"),
+            CrLfLines({"Games", kDoom}));
   std::string screen;
   for (int row = 1; row <= 25; ++row)
     screen += run.transcript.last_screen.Row(row);
@@ -120,19 +127,19 @@ TEST_P(TargetListingTail, AppendedLineStandsOnALineOfItsOwn) {
 INSTANTIATE_TEST_SUITE_P(
     Tails, TargetListingTail,
     ::testing::Values(TargetListingCase{"LineEnd", "Utilities\r\n",
-                                        Lines({"Utilities", kDoom})},
+                                        CrLfLines({"Utilities", kDoom})},
                       TargetListingCase{"NoLineEnd", "Utilities",
-                                        Lines({"Utilities", kDoom})},
+                                        CrLfLines({"Utilities", kDoom})},
                       TargetListingCase{"EndOfTextMark", "Utilities\r\n\x1a",
-                                        Lines({"Utilities", kDoom})},
-                      TargetListingCase{"Empty", "", Lines({kDoom})}),
+                                        CrLfLines({"Utilities", kDoom})},
+                      TargetListingCase{"Empty", "", CrLfLines({kDoom})}),
     [](const auto& test) { return std::string(test.param.name); });
 
 // An entry whose name reaches out of the area's directory names no file of
 // the area: it is treated as missing, and nothing outside moves.
 TEST_F(Session, EntryNamingAFileOutsideTheAreaIsNotMoved) {
   const std::string escape = EntryLine("..\\UTILS\\X.ZIP", " not a file here");
-  tree_.WriteFile("C:\\GAMES\\SFFILES.BBS", Lines({"Games", escape}));
+  tree_.WriteFile("C:\\GAMES\\SFFILES.BBS", CrLfLines({"Games", escape}));
   tree_.WriteFile("C:\\UTILS\\X.ZIP", "x");
   const RunResult run = tree_.Run(KeyScript({Keys::Enter}) + PickItem(1) +
                                   MarkItems({1}) + "n" + "n" + "n");
@@ -141,7 +148,8 @@ TEST_F(Session, EntryNamingAFileOutsideTheAreaIsNotMoved) {
             "..\\UTILS\\X.ZIP was not f");
   EXPECT_EQ(tree_.ReadFile("C:\\UTILS\\X.ZIP"), "x");
   EXPECT_EQ(tree_.ReadFile("C:\\UTILS\\SFFILES.BBS"), "Utilities\r\n");
-  EXPECT_EQ(tree_.ReadFile("C:\\GAMES\\SFFILES.BBS"), Lines({"Games", escape}));
+  EXPECT_EQ(tree_.ReadFile("C:\\GAMES\\SFFILES.BBS"),
+            CrLfLines({"Games", escape}));
 }
 
 }  // namespace

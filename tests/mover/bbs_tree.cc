@@ -4,73 +4,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
+#include <set>
 #include <stdexcept>
+
+#include "tests/support/bbs_records.h"
 
 namespace mover_test {
 namespace fs = std::filesystem;
-namespace {
 
-std::string MakeScratchDirectory(const std::string& parent) {
-  std::string pattern = parent + "/travik-test-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("mkdtemp failed under " + parent);
-  }
-  return pattern;
-}
-
-void PutCounted(std::string& record, std::size_t offset,
-                std::string_view text) {
-  record[offset] = static_cast<char>(text.size());
-  record.replace(offset + 1, text.size(), text);
-}
-
-}  // namespace
-
-std::string AreaRecordBytes(const AreaSetup& area) {
-  std::string record(256, '\0');
-  PutCounted(record, 2, area.name);
-  PutCounted(record, 43, area.dos_directory);
-  record[167] = static_cast<char>(area.inactive);
-  return record;
-}
-
-std::string Lines(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
-std::string EntryLine(std::string_view file_name, std::string_view rest) {
-  std::string line(file_name);
-  line.resize(17, ' ');
-  return line + "," + std::string(rest);
-}
-
-BbsTree::BbsTree(std::string main_directory)
-    : root_(MakeScratchDirectory("/tmp")),
-      scratch_(MakeScratchDirectory("/tmp")),
-      main_("C:\\" + main_directory) {
-  drives_.emplace_back('C', root_);
+BbsTree::BbsTree(std::string main_directory) : main_("C:\\" + main_directory) {
+  drives_.emplace_back('C', drive_c_.path());
   fs::create_directories(HostPath(main_ + "\\CONFIG"));
   WriteNodeFile(main_ + "\\CONFIG\\");
   WriteSystemFile("Sysop Tester");
 }
 
-BbsTree::~BbsTree() {
-  std::error_code ignored;
-  for (const auto& [letter, host_root] : drives_) {
-    fs::remove_all(host_root, ignored);
-  }
-  fs::remove_all(scratch_, ignored);
-}
-
 std::string BbsTree::AddDrive(char letter, const std::string& host_parent) {
-  std::string host_root = MakeScratchDirectory(host_parent);
+  other_drives_.push_back(
+      std::make_unique<test_support::ScratchTree>(host_parent));
+  const std::string& host_root = other_drives_.back()->path();
   drives_.emplace_back(letter, host_root);
   return host_root;
 }
@@ -89,7 +44,9 @@ std::string BbsTree::HostPath(std::string_view dos_path) const {
 void BbsTree::WriteAreaFile(const std::vector<AreaSetup>& areas) {
   std::string bytes;
   for (const AreaSetup& area : areas) {
-    bytes += AreaRecordBytes(area);
+    bytes += test_support::AreaRecordBytes({.directory = area.dos_directory,
+                                            .inactive = area.inactive,
+                                            .name = area.name});
     if (area.create_directory) {
       fs::create_directories(HostPath(area.dos_directory));
     }
@@ -102,30 +59,26 @@ void BbsTree::WriteRawAreaFile(const std::string& bytes) {
 }
 
 void BbsTree::WriteNodeFile(std::string_view system_directory) {
-  std::string record(256, '\0');
-  PutCounted(record, 18, system_directory);
-  WriteFile(main_ + "\\SFNODE.DAT", record);
+  WriteFile(main_ + "\\SFNODE.DAT",
+            test_support::NodeRecordBytes(system_directory));
 }
 
 void BbsTree::WriteSystemFile(std::string_view greeting_name) {
-  std::string record(256, '\0');
-  PutCounted(record, 92, greeting_name);
-  WriteFile(main_ + "\\CONFIG\\SFSYSTEM.DAT", record);
+  WriteFile(main_ + "\\CONFIG\\SFSYSTEM.DAT",
+            test_support::SystemRecordBytes(greeting_name));
 }
 
 void BbsTree::WriteFile(std::string_view dos_path,
                         std::string_view content) const {
-  const std::string path = HostPath(dos_path);
-  fs::create_directories(fs::path(path).parent_path());
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file.write(content.data(), static_cast<std::streamsize>(content.size()));
+  const fs::path path = HostPath(dos_path);
+  fs::create_directories(path.parent_path());
+  test_support::WriteHostFile(path, content);
 }
 
 std::string BbsTree::ReadFile(std::string_view dos_path) const {
-  std::ifstream file(HostPath(dos_path), std::ios::binary);
-  if (!file) return "<missing>";
-  return std::string((std::istreambuf_iterator<char>(file)),
-                     std::istreambuf_iterator<char>());
+  const std::string path = HostPath(dos_path);
+  if (!fs::exists(path)) return "<missing>";
+  return test_support::ReadHostFile(path);
 }
 
 bool BbsTree::Exists(std::string_view dos_path) const {
@@ -133,21 +86,15 @@ bool BbsTree::Exists(std::string_view dos_path) const {
 }
 
 std::vector<std::string> BbsTree::Names(std::string_view dos_directory) const {
-  std::vector<std::string> names;
-  for (const auto& entry : fs::directory_iterator(HostPath(dos_directory))) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
+  const std::set<std::string> names =
+      test_support::HostDirectoryNames(HostPath(dos_directory));
+  return {names.begin(), names.end()};
 }
 
 RunResult BbsTree::Run(std::string_view keys, const RunOptions& options) const {
-  const std::string key_path = scratch_ + "/keys";
-  const std::string transcript_path = scratch_ + "/transcript";
-  {
-    std::ofstream key_file(key_path, std::ios::binary | std::ios::trunc);
-    key_file.write(keys.data(), static_cast<std::streamsize>(keys.size()));
-  }
+  const std::string key_path = scratch_.Join("keys");
+  const std::string transcript_path = scratch_.Join("transcript");
+  test_support::WriteHostFile(key_path, keys);
   std::remove(transcript_path.c_str());
   const std::string main_directory = HostPath(main_);
 

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "tests/mover/transcript.h"
+#include "tests/support/scratch_tree.h"
 
 namespace mover_test {
 
@@ -36,9 +39,6 @@ class BbsTree {
   // Drive C: under /tmp, the main directory C:\<main_directory> (with its
   // SFNODE.DAT, and SFSYSTEM.DAT in its CONFIG folder).
   explicit BbsTree(std::string main_directory = "SF");
-  ~BbsTree();
-  BbsTree(const BbsTree&) = delete;
-  BbsTree& operator=(const BbsTree&) = delete;
 
   // Drive E: rooted in a scratch directory under the given host directory
   // (/dev/shm lies on another file system than /tmp).
@@ -63,23 +63,15 @@ class BbsTree {
   // Runs the scripted mover in the main directory with these keys.
   RunResult Run(std::string_view keys, const RunOptions& options = {}) const;
 
-  const std::string& root() const { return root_; }
+  const std::string& root() const { return drive_c_.path(); }
 
  private:
-  std::string root_;     // host root of C:
-  std::string scratch_;  // keys and transcripts, outside every drive
-  std::string main_;     // DOS path of the main directory
-  std::vector<std::pair<char, std::string>> drives_;
+  test_support::ScratchTree drive_c_;
+  // Keys and transcripts, outside every drive.
+  test_support::ScratchTree scratch_;
+  std::vector<std::unique_ptr<test_support::ScratchTree>> other_drives_;
+  std::string main_;  // DOS path of the main directory
+  std::vector<std::pair<char, std::string>> drives_;  // letter, host root
 };
-
-// One 256-byte record of SFFAREA.DAT.
-std::string AreaRecordBytes(const AreaSetup& area);
-
-// Listing lines joined with CR LF after each.
-std::string Lines(const std::vector<std::string>& lines);
-
-// An entry line for a file: the name padded to 14, a date and description
-// filling up to the comma at character 18.
-std::string EntryLine(std::string_view file_name, std::string_view rest);
 
 }  // namespace mover_test

@@ -11,9 +11,13 @@
 
 #include "tests/mover/bbs_tree.h"
 #include "tests/mover/flow_keys.h"
+#include "tests/support/bbs_records.h"
 
 namespace mover_test {
 namespace {
+
+using test_support::CrLfLines;
+using test_support::EntryLine;
 
 const std::string kDoom = EntryLine("DOOM.ZIP", " small");
 const std::string kQuake = EntryLine("QUAKE.ZIP", " too big for the disk");
@@ -36,8 +40,8 @@ class FullDisk : public ::testing::Test {
     tree_->AddDrive('E', mount_point_);
     tree_->WriteAreaFile(
         {{"Games", "C:\\FILES\\GAMES"}, {"Utilities", "E:\\UTILS"}});
-    tree_->WriteFile(kGamesListing, Lines({"Games", kDoom, kQuake}));
-    tree_->WriteFile(kTargetListing, Lines({"Utilities", kPkzip}));
+    tree_->WriteFile(kGamesListing, CrLfLines({"Games", kDoom, kQuake}));
+    tree_->WriteFile(kTargetListing, CrLfLines({"Utilities", kPkzip}));
     tree_->WriteFile("E:\\UTILS\\PKZIP.EXE", "pkzip");
     tree_->WriteFile("C:\\FILES\\GAMES\\DOOM.ZIP", "doom");
     big_ = std::string(200'000, 'q');
@@ -62,7 +66,8 @@ class FullDisk : public ::testing::Test {
         << run.transcript.last_screen.Dump();
     EXPECT_EQ(tree_->ReadFile("C:\\FILES\\GAMES\\QUAKE.ZIP"), big_);
     // The source listing is not written back by a stop.
-    EXPECT_EQ(tree_->ReadFile(kGamesListing), Lines({"Games", kDoom, kQuake}));
+    EXPECT_EQ(tree_->ReadFile(kGamesListing),
+              CrLfLines({"Games", kDoom, kQuake}));
   }
 
   std::string mount_point_;
@@ -80,7 +85,7 @@ TEST_F(FullDisk, CopyThatDoesNotFitLeavesNoPartialTarget) {
   EXPECT_EQ(tree_->ReadFile("E:\\UTILS\\DOOM.ZIP"), "doom");
   EXPECT_FALSE(tree_->Exists("C:\\FILES\\GAMES\\DOOM.ZIP"));
   EXPECT_EQ(tree_->ReadFile(kTargetListing),
-            Lines({"Utilities", kPkzip, kDoom}));
+            CrLfLines({"Utilities", kPkzip, kDoom}));
 }
 
 TEST_F(FullDisk, OldTargetKeepsItsContent) {
@@ -92,7 +97,7 @@ TEST_F(FullDisk, OldTargetKeepsItsContent) {
   EXPECT_EQ(
       tree_->Names("E:\\UTILS"),
       (std::vector<std::string>{"PKZIP.EXE", "QUAKE.ZIP", "SFFILES.BBS"}));
-  EXPECT_EQ(tree_->ReadFile(kTargetListing), Lines({"Utilities", kPkzip}));
+  EXPECT_EQ(tree_->ReadFile(kTargetListing), CrLfLines({"Utilities", kPkzip}));
 }
 
 }  // namespace

@@ -8,9 +8,13 @@
 
 #include "tests/mover/bbs_tree.h"
 #include "tests/mover/flow_keys.h"
+#include "tests/support/bbs_records.h"
 
 namespace mover_test {
 namespace {
+
+using test_support::CrLfLines;
+using test_support::EntryLine;
 
 constexpr const char* kListing = "C:\\FILES\\GAMES\\SFFILES.BBS";
 
@@ -66,28 +70,29 @@ INSTANTIATE_TEST_SUITE_P(
     Listings, WriteBack,
     ::testing::Values(
         WriteBackCase{"HeadersGatheredOnTop",
-                      Lines({"Head", kEntryA, "Between", kEntryB, "Tail"}),
-                      Lines({"Head", "Between", "Tail", kEntryA, kEntryB})},
+                      CrLfLines({"Head", kEntryA, "Between", kEntryB, "Tail"}),
+                      CrLfLines({"Head", "Between", "Tail", kEntryA, kEntryB})},
         WriteBackCase{"EmptyFileBecomesOneEmptyLine", "", "\r\n"},
         WriteBackCase{"OnlyEndOfTextMark", "\x1a", "\r\n"},
         WriteBackCase{"LinesAfterEndOfTextMarkDropped",
                       "Head\r\n" + kEntryA + "\r\n\x1a" + kEntryB + "\r\n",
-                      Lines({"Head", kEntryA})},
+                      CrLfLines({"Head", kEntryA})},
         WriteBackCase{"LastLineGetsItsLineEnd", "Head\r\n" + kEntryA,
-                      Lines({"Head", kEntryA})},
+                      CrLfLines({"Head", kEntryA})},
         WriteBackCase{"LoneCarriageReturnEndsALine",
-                      "Head\r" + kEntryA + "\r\n", Lines({"Head", kEntryA})},
-        WriteBackCase{"LongHeaderCutTo80", Lines({std::string(100, 'h')}),
-                      Lines({std::string(80, 'h')})},
+                      "Head\r" + kEntryA + "\r\n",
+                      CrLfLines({"Head", kEntryA})},
+        WriteBackCase{"LongHeaderCutTo80", CrLfLines({std::string(100, 'h')}),
+                      CrLfLines({std::string(80, 'h')})},
         WriteBackCase{
-            "LongEntryCutTo255", Lines({kEntryA + std::string(300, 'e')}),
-            Lines({(kEntryA + std::string(300, 'e')).substr(0, 255)})},
+            "LongEntryCutTo255", CrLfLines({kEntryA + std::string(300, 'e')}),
+            CrLfLines({(kEntryA + std::string(300, 'e')).substr(0, 255)})},
         // Entries that begin with a blank or hold none are real entries.
-        WriteBackCase{
-            "EntriesWithoutBlanksKept",
-            Lines({" LEADING.ZIP     , leading blank", "NOBLANKS.ZIP00000,x"}),
-            Lines({" LEADING.ZIP     , leading blank",
-                   "NOBLANKS.ZIP00000,x"})}),
+        WriteBackCase{"EntriesWithoutBlanksKept",
+                      CrLfLines({" LEADING.ZIP     , leading blank",
+                                 "NOBLANKS.ZIP00000,x"}),
+                      CrLfLines({" LEADING.ZIP     , leading blank",
+                                 "NOBLANKS.ZIP00000,x"})}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST_F(OneArea, EmptyListingShowsEmptyListWithErrorTone) {
@@ -112,7 +117,7 @@ class Border : public OneArea,
                public ::testing::WithParamInterface<BorderCase> {};
 
 TEST_P(Border, DrawnUpToTwentyThreeEntries) {
-  tree_.WriteFile(kListing, Lines(EntriesWithFiles(GetParam().entries)));
+  tree_.WriteFile(kListing, CrLfLines(EntriesWithFiles(GetParam().entries)));
   const RunResult run = VisitWithoutMarking();
   ASSERT_EQ(run.exit_code, 0);
   ASSERT_EQ(run.transcript.key_screens.size(), 5u);
@@ -142,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, Border,
 // entry stay in the listing, untouched, for the next pass.
 TEST_F(OneArea, BatchTakesAtMostFiftyEntries) {
   const std::vector<std::string> entries = EntriesWithFiles(55);
-  tree_.WriteFile(kListing, Lines(entries));
+  tree_.WriteFile(kListing, CrLfLines(entries));
   // Ctrl-Enter marks every entry.
   const RunResult run = tree_.Run(
       KeyScript({Keys::Enter, Keys::Enter, Keys::CtrlEnter, Keys::Enter}) +
@@ -150,10 +155,10 @@ TEST_F(OneArea, BatchTakesAtMostFiftyEntries) {
   ASSERT_EQ(run.exit_code, 0);
   EXPECT_EQ(
       tree_.ReadFile(kListing),
-      Lines(std::vector<std::string>(entries.begin() + 50, entries.end())));
+      CrLfLines(std::vector<std::string>(entries.begin() + 50, entries.end())));
   std::vector<std::string> moved = {"Utilities"};
   moved.insert(moved.end(), entries.begin(), entries.begin() + 50);
-  EXPECT_EQ(tree_.ReadFile("C:\\FILES\\UTILS\\SFFILES.BBS"), Lines(moved));
+  EXPECT_EQ(tree_.ReadFile("C:\\FILES\\UTILS\\SFFILES.BBS"), CrLfLines(moved));
   EXPECT_EQ(tree_.Names("C:\\FILES\\GAMES").size(), 6u);
   EXPECT_EQ(tree_.Names("C:\\FILES\\UTILS").size(), 51u);
 }

@@ -9,9 +9,13 @@
 
 #include "tests/mover/bbs_tree.h"
 #include "tests/mover/flow_keys.h"
+#include "tests/support/bbs_records.h"
 
 namespace mover_test {
 namespace {
+
+using test_support::CrLfLines;
+using test_support::EntryLine;
 
 const std::string kDoom = EntryLine("DOOM.ZIP", " 12-01-93  Doom, shareware");
 const std::string kQuake = EntryLine("QUAKE.ZIP", " 06-22-96  Quake demo");
@@ -25,8 +29,9 @@ class TwoAreas : public ::testing::Test {
     tree_.WriteAreaFile(
         {{"Games", "C:\\FILES\\GAMES"}, {"Utilities", utilities_directory}});
     tree_.WriteFile(kGamesListing,
-                    Lines({"Games of the month", kDoom, kQuake, kKeen}));
-    tree_.WriteFile(utilities_ + "SFFILES.BBS", Lines({"Utilities", kPkzip}));
+                    CrLfLines({"Games of the month", kDoom, kQuake, kKeen}));
+    tree_.WriteFile(utilities_ + "SFFILES.BBS",
+                    CrLfLines({"Utilities", kPkzip}));
     tree_.WriteFile("C:\\FILES\\GAMES\\DOOM.ZIP", "doom bytes");
     tree_.WriteFile("C:\\FILES\\GAMES\\QUAKE.ZIP", "quake bytes");
     tree_.WriteFile("C:\\FILES\\GAMES\\KEEN.ZIP", "keen bytes");
@@ -52,9 +57,9 @@ TEST_F(TwoAreas, MovesTwoFilesAndBack) {
   RunResult run = tree_.Run(MoveDoomAndKeenToUtilities());
   ASSERT_EQ(run.exit_code, 0);
   EXPECT_EQ(tree_.ReadFile(kGamesListing),
-            Lines({"Games of the month", kQuake}));
+            CrLfLines({"Games of the month", kQuake}));
   EXPECT_EQ(tree_.ReadFile(utilities_ + "SFFILES.BBS"),
-            Lines({"Utilities", kPkzip, kDoom, kKeen}));
+            CrLfLines({"Utilities", kPkzip, kDoom, kKeen}));
   EXPECT_EQ(tree_.ReadFile(utilities_ + "DOOM.ZIP"), "doom bytes");
   EXPECT_EQ(tree_.ReadFile(utilities_ + "KEEN.ZIP"), "keen bytes");
   EXPECT_FALSE(tree_.Exists("C:\\FILES\\GAMES\\DOOM.ZIP"));
@@ -67,9 +72,9 @@ TEST_F(TwoAreas, MovesTwoFilesAndBack) {
                   PickItem(1) + "n" + "n");
   ASSERT_EQ(run.exit_code, 0);
   EXPECT_EQ(tree_.ReadFile(utilities_ + "SFFILES.BBS"),
-            Lines({"Utilities", kPkzip}));
+            CrLfLines({"Utilities", kPkzip}));
   EXPECT_EQ(tree_.ReadFile(kGamesListing),
-            Lines({"Games of the month", kQuake, kDoom, kKeen}));
+            CrLfLines({"Games of the month", kQuake, kDoom, kKeen}));
   EXPECT_EQ(tree_.ReadFile("C:\\FILES\\GAMES\\DOOM.ZIP"), "doom bytes");
   EXPECT_EQ(tree_.Names("C:\\FILES\\GAMES"),
             (std::vector<std::string>{"DOOM.ZIP", "KEEN.ZIP", "QUAKE.ZIP",
@@ -152,9 +157,9 @@ TEST_F(TwoAreasAcrossFileSystems, CopiesInBlocksAndErases) {
             (std::vector<std::string>{"DOOM.ZIP", "KEEN.ZIP", "PKZIP.EXE",
                                       "SFFILES.BBS"}));
   EXPECT_EQ(tree_.ReadFile(utilities_ + "SFFILES.BBS"),
-            Lines({"Utilities", kPkzip, kDoom, kKeen}));
+            CrLfLines({"Utilities", kPkzip, kDoom, kKeen}));
   EXPECT_EQ(tree_.ReadFile(kGamesListing),
-            Lines({"Games of the month", kQuake}));
+            CrLfLines({"Games of the month", kQuake}));
 }
 
 struct OverwriteCase {
@@ -181,17 +186,17 @@ TEST_P(Overwrite, AsksAndFollowsTheAnswer) {
     EXPECT_EQ(tree_.ReadFile(utilities_ + "DOOM.ZIP"), "doom bytes");
     EXPECT_FALSE(tree_.Exists("C:\\FILES\\GAMES\\DOOM.ZIP"));
     EXPECT_EQ(tree_.ReadFile(utilities_ + "SFFILES.BBS"),
-              Lines({"Utilities", kPkzip, kDoom}));
+              CrLfLines({"Utilities", kPkzip, kDoom}));
     EXPECT_EQ(tree_.ReadFile(kGamesListing),
-              Lines({"Games of the month", kQuake, kKeen}));
+              CrLfLines({"Games of the month", kQuake, kKeen}));
   } else {
     EXPECT_EQ(tree_.ReadFile(utilities_ + "DOOM.ZIP"), "old doom");
     EXPECT_EQ(tree_.ReadFile("C:\\FILES\\GAMES\\DOOM.ZIP"), "doom bytes");
     EXPECT_EQ(tree_.ReadFile(utilities_ + "SFFILES.BBS"),
-              Lines({"Utilities", kPkzip}));
+              CrLfLines({"Utilities", kPkzip}));
     // The declined entry comes back after all others.
     EXPECT_EQ(tree_.ReadFile(kGamesListing),
-              Lines({"Games of the month", kQuake, kKeen, kDoom}));
+              CrLfLines({"Games of the month", kQuake, kKeen, kDoom}));
   }
   EXPECT_EQ(tree_.Names("C:\\FILES\\UTILS"),
             (std::vector<std::string>{"DOOM.ZIP", "PKZIP.EXE", "SFFILES.BBS"}));
@@ -241,9 +246,9 @@ TEST_P(Refusal, RefusesTheSourceDirectoryAndAsksAgain) {
 
   EXPECT_EQ(tree_.ReadFile(utilities_ + "DOOM.ZIP"), "doom bytes");
   EXPECT_EQ(tree_.ReadFile(utilities_ + "SFFILES.BBS"),
-            Lines({"Utilities", kPkzip, kDoom}));
+            CrLfLines({"Utilities", kPkzip, kDoom}));
   EXPECT_EQ(tree_.ReadFile(kGamesListing),
-            Lines({"Games of the month", kQuake, kKeen}));
+            CrLfLines({"Games of the month", kQuake, kKeen}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -262,9 +267,9 @@ TEST_F(TwoAreas, EscapeInFirstTargetListIsRefusedLaterReusesTarget) {
   ASSERT_EQ(run.exit_code, 0);
   EXPECT_EQ(run.transcript.keys_left, 0u);
   EXPECT_EQ(tree_.ReadFile(utilities_ + "SFFILES.BBS"),
-            Lines({"Utilities", kPkzip, kDoom, kQuake}));
+            CrLfLines({"Utilities", kPkzip, kDoom, kQuake}));
   EXPECT_EQ(tree_.ReadFile(kGamesListing),
-            Lines({"Games of the month", kKeen}));
+            CrLfLines({"Games of the month", kKeen}));
 }
 
 TEST_F(TwoAreas, LaterPassShowsMarkersAndMovesMore) {
@@ -278,9 +283,9 @@ TEST_F(TwoAreas, LaterPassShowsMarkersAndMovesMore) {
   EXPECT_EQ(second_list.Text(3, 2, 8), " Moved  ") << second_list.Dump();
   EXPECT_EQ(second_list.Text(3, 3, 17), kQuake.substr(0, 17));
   EXPECT_EQ(tree_.ReadFile(utilities_ + "SFFILES.BBS"),
-            Lines({"Utilities", kPkzip, kDoom, kKeen}));
+            CrLfLines({"Utilities", kPkzip, kDoom, kKeen}));
   EXPECT_EQ(tree_.ReadFile(kGamesListing),
-            Lines({"Games of the month", kQuake}));
+            CrLfLines({"Games of the month", kQuake}));
 }
 
 TEST_F(TwoAreas, NewAreaQuestionStartsAgainWithFreshAreaTable) {
@@ -299,9 +304,9 @@ TEST_F(TwoAreas, NewAreaQuestionStartsAgainWithFreshAreaTable) {
   // without a choice keeps its name in the target list.
   EXPECT_EQ(screens[12].Text(10, 3, 9), "Utilities");
   EXPECT_EQ(tree_.ReadFile(utilities_ + "SFFILES.BBS"),
-            Lines({"Utilities", kPkzip}));
+            CrLfLines({"Utilities", kPkzip}));
   EXPECT_EQ(tree_.ReadFile(kGamesListing),
-            Lines({"Games of the month", kQuake, kKeen, kDoom}));
+            CrLfLines({"Games of the month", kQuake, kKeen, kDoom}));
   EXPECT_EQ(tree_.ReadFile("C:\\FILES\\GAMES\\DOOM.ZIP"), "doom bytes");
 }
 
@@ -339,10 +344,10 @@ TEST_P(Uncatalog, AsksForAMissingFile) {
   EXPECT_EQ(screens[6].Text(17, 12, 20), "Do you want to keep ");
   EXPECT_EQ(tree_.ReadFile(kGamesListing),
             GetParam().dropped
-                ? Lines({"Games of the month", kDoom, kKeen})
-                : Lines({"Games of the month", kDoom, kQuake, kKeen}));
+                ? CrLfLines({"Games of the month", kDoom, kKeen})
+                : CrLfLines({"Games of the month", kDoom, kQuake, kKeen}));
   EXPECT_EQ(tree_.ReadFile(utilities_ + "SFFILES.BBS"),
-            Lines({"Utilities", kPkzip}));
+            CrLfLines({"Utilities", kPkzip}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -360,8 +365,8 @@ TEST_F(TwoAreas, MissingFileInTheMiddleOfABatch) {
                 "y" + PickItem(2) + "n" + "n");
   ASSERT_EQ(run.exit_code, 0);
   EXPECT_EQ(tree_.ReadFile(utilities_ + "SFFILES.BBS"),
-            Lines({"Utilities", kPkzip, kDoom, kKeen}));
-  EXPECT_EQ(tree_.ReadFile(kGamesListing), Lines({"Games of the month"}));
+            CrLfLines({"Utilities", kPkzip, kDoom, kKeen}));
+  EXPECT_EQ(tree_.ReadFile(kGamesListing), CrLfLines({"Games of the month"}));
 }
 
 // A rename that fails for another reason than another file system: the
@@ -380,9 +385,9 @@ TEST_F(TwoAreas, FileThatCannotBeMovedKeepsItsEntry) {
   EXPECT_EQ(screens[9].Row(3), Padded(" Press enter to continue."));
   EXPECT_EQ(tree_.ReadFile("C:\\FILES\\GAMES\\DOOM.ZIP"), "doom bytes");
   EXPECT_EQ(tree_.ReadFile(utilities_ + "SFFILES.BBS"),
-            Lines({"Utilities", kPkzip, kKeen}));
+            CrLfLines({"Utilities", kPkzip, kKeen}));
   EXPECT_EQ(tree_.ReadFile(kGamesListing),
-            Lines({"Games of the month", kDoom, kQuake}));
+            CrLfLines({"Games of the month", kDoom, kQuake}));
 }
 
 }  // namespace

@@ -6,9 +6,13 @@
 
 #include "tests/mover/bbs_tree.h"
 #include "tests/mover/flow_keys.h"
+#include "tests/support/bbs_records.h"
 
 namespace mover_test {
 namespace {
+
+using test_support::CrLfLines;
+using test_support::EntryLine;
 
 class StartUp : public ::testing::Test {
  protected:
@@ -152,13 +156,13 @@ TEST_F(StartUp, FirstSourceListLeftWithEscapeStopsSilently) {
 // Without a choice the listing of the main directory is the one worked in.
 TEST_F(StartUp, FirstSourceListLeftWithEscapeUsesMainDirectoryListing) {
   const std::string entry = EntryLine("MAIN.ZIP", " a file of the main dir");
-  tree_.WriteFile("C:\\SF\\SFFILES.BBS", Lines({"Main", entry}));
+  tree_.WriteFile("C:\\SF\\SFFILES.BBS", CrLfLines({"Main", entry}));
   const RunResult run =
       tree_.Run(KeyScript({Keys::Enter, Keys::Escape, Keys::Escape, "n", "n"}));
   EXPECT_EQ(run.exit_code, 0);
   ASSERT_EQ(run.transcript.key_screens.size(), 5u);
   EXPECT_EQ(run.transcript.key_screens[2].Text(3, 2, 40), entry.substr(0, 40));
-  EXPECT_EQ(tree_.ReadFile("C:\\SF\\SFFILES.BBS"), Lines({"Main", entry}));
+  EXPECT_EQ(tree_.ReadFile("C:\\SF\\SFFILES.BBS"), CrLfLines({"Main", entry}));
 }
 
 TEST_F(StartUp, MissingListingOfChosenAreaIsNamed) {

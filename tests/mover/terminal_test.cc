@@ -9,11 +9,13 @@
 #include <vector>
 
 #include "tests/mover/bbs_tree.h"
+#include "tests/support/bbs_records.h"
 #include "tests/support/tmux_harness.h"
 
 namespace mover_test {
 namespace {
 
+using test_support::EntryLine;
 using test_support::TmuxOptions;
 using test_support::TmuxSession;
 

@@ -7,23 +7,24 @@
 #include <set>
 #include <string>
 
-#include "tests/bbsdata/bbs_tree.h"
 #include "tests/sorter/ordalyn_run.h"
+#include "tests/support/bbs_records.h"
+#include "tests/support/scratch_tree.h"
 
 namespace {
 
-using bbs_test::CrLfLines;
+using test_support::CrLfLines;
 
 class OneAreaTest : public testing::Test {
  protected:
   OneAreaTest() {
-    tree_.Write("BBS/SFFAREA.DAT",
-                bbs_test::AreaRecordBytes({.directory = "C:\\FILES\\AREA"}));
+    tree_.WriteFile("BBS/SFFAREA.DAT", test_support::AreaRecordBytes(
+                                           {.directory = "C:\\FILES\\AREA"}));
   }
   ordalyn_test::RunResult Run() {
-    return ordalyn_test::RunOrdalyn(tree_ / "BBS", tree_.root());
+    return ordalyn_test::RunOrdalyn(tree_.Join("BBS"), tree_.path());
   }
-  bbs_test::ScratchTree tree_;
+  test_support::ScratchTree tree_;
 };
 
 struct ListingCase {
@@ -36,12 +37,12 @@ class SortedListing : public OneAreaTest,
                       public testing::WithParamInterface<ListingCase> {};
 
 TEST_P(SortedListing, IsWrittenBack) {
-  tree_.Write("FILES/AREA/SFFILES.BBS", GetParam().before);
+  tree_.WriteFile("FILES/AREA/SFFILES.BBS", GetParam().before);
   const ordalyn_test::RunResult result = Run();
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output,
             " Working on Sffiles.BBS in this dir: C:\\FILES\\AREA\\\n");
-  EXPECT_EQ(tree_.Read("FILES/AREA/SFFILES.BBS"), GetParam().after);
+  EXPECT_EQ(tree_.ReadFile("FILES/AREA/SFFILES.BBS"), GetParam().after);
   EXPECT_EQ(tree_.Names("FILES/AREA"), std::set<std::string>{"SFFILES.BBS"});
 }
 
@@ -91,27 +92,29 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST_F(OneAreaTest, AStaleScratchFileIsOverwrittenAndDeleted) {
-  tree_.Write("FILES/AREA/SFFILES.BBS", CrLfLines({kD, kC, kB, kA}));
-  tree_.Write("FILES/AREA/SFFILES.TMP", CrLfLines({"stale", kA, kA}));
+  tree_.WriteFile("FILES/AREA/SFFILES.BBS", CrLfLines({kD, kC, kB, kA}));
+  tree_.WriteFile("FILES/AREA/SFFILES.TMP", CrLfLines({"stale", kA, kA}));
   EXPECT_EQ(Run().exit_code, 0);
-  EXPECT_EQ(tree_.Read("FILES/AREA/SFFILES.BBS"), CrLfLines({kA, kB, kC, kD}));
+  EXPECT_EQ(tree_.ReadFile("FILES/AREA/SFFILES.BBS"),
+            CrLfLines({kA, kB, kC, kD}));
   EXPECT_EQ(tree_.Names("FILES/AREA"), std::set<std::string>{"SFFILES.BBS"});
 }
 
 TEST_F(OneAreaTest, AListingKeepsItsNameCaseAndPermissions) {
-  tree_.Write("FILES/AREA/sffiles.bbs", CrLfLines({kD, kC, kB, kA}));
-  ASSERT_EQ(::chmod((tree_ / "FILES/AREA/sffiles.bbs").c_str(), 0604), 0);
+  tree_.WriteFile("FILES/AREA/sffiles.bbs", CrLfLines({kD, kC, kB, kA}));
+  ASSERT_EQ(::chmod(tree_.Join("FILES/AREA/sffiles.bbs").c_str(), 0604), 0);
   EXPECT_EQ(Run().exit_code, 0);
-  EXPECT_EQ(tree_.Read("FILES/AREA/sffiles.bbs"), CrLfLines({kA, kB, kC, kD}));
+  EXPECT_EQ(tree_.ReadFile("FILES/AREA/sffiles.bbs"),
+            CrLfLines({kA, kB, kC, kD}));
   EXPECT_EQ(tree_.Names("FILES/AREA"), std::set<std::string>{"sffiles.bbs"});
   struct stat info {};
-  ASSERT_EQ(::stat((tree_ / "FILES/AREA/sffiles.bbs").c_str(), &info), 0);
+  ASSERT_EQ(::stat(tree_.Join("FILES/AREA/sffiles.bbs").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0604u);
 }
 
 TEST_F(OneAreaTest, ADirectoryNamedLikeTheScratchFileIsAFatalStop) {
   const std::string before = CrLfLines({kD, kC, kB, kA});
-  tree_.Write("FILES/AREA/SFFILES.BBS", before);
+  tree_.WriteFile("FILES/AREA/SFFILES.BBS", before);
   tree_.MakeDirectory("FILES/AREA/sffiles.tmp");
   const ordalyn_test::RunResult result = Run();
   EXPECT_EQ(result.exit_code, 5);
@@ -120,7 +123,7 @@ TEST_F(OneAreaTest, ADirectoryNamedLikeTheScratchFileIsAFatalStop) {
       std::regex(" Working on Sffiles\\.BBS in this dir: C:\\\\FILES\\\\AREA\\\\\n"
                  "Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
       << result.output;
-  EXPECT_EQ(tree_.Read("FILES/AREA/SFFILES.BBS"), before);
+  EXPECT_EQ(tree_.ReadFile("FILES/AREA/SFFILES.BBS"), before);
   EXPECT_EQ(tree_.Names("FILES/AREA"),
             (std::set<std::string>{"SFFILES.BBS", "sffiles.tmp"}));
 }

@@ -11,13 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "tests/bbsdata/bbs_tree.h"
 #include "tests/sorter/ordalyn_run.h"
+#include "tests/support/bbs_records.h"
+#include "tests/support/scratch_tree.h"
 
 namespace {
 
-using bbs_test::AreaFields;
-using bbs_test::CrLfLines;
+using test_support::AreaFields;
+using test_support::CrLfLines;
 
 constexpr std::string_view kWorking = " Working on Sffiles.BBS in this dir: ";
 
@@ -37,28 +38,28 @@ class RunTest : public testing::Test {
   void WriteAreas(const std::vector<AreaFields>& areas) {
     std::string bytes;
     for (const AreaFields& area : areas)
-      bytes += bbs_test::AreaRecordBytes(area);
-    tree_.Write("BBS/SFFAREA.DAT", bytes);
+      bytes += test_support::AreaRecordBytes(area);
+    tree_.WriteFile("BBS/SFFAREA.DAT", bytes);
   }
   ordalyn_test::RunResult Run(const ordalyn_test::OutputWatch& watch = nullptr) {
-    return ordalyn_test::RunOrdalyn(tree_ / "BBS", tree_.root(), watch);
+    return ordalyn_test::RunOrdalyn(tree_.Join("BBS"), tree_.path(), watch);
   }
-  bbs_test::ScratchTree tree_;
+  test_support::ScratchTree tree_;
 };
 
 TEST_F(RunTest, AMissingListingEndsTheRun) {
   WriteAreas({{.directory = "C:\\A1"}, {.directory = "C:\\A2\\"},
               {.directory = "C:\\A3"}});
-  tree_.Write("A1/SFFILES.BBS", kUnsorted);
+  tree_.WriteFile("A1/SFFILES.BBS", kUnsorted);
   tree_.MakeDirectory("A2");
-  tree_.Write("A3/SFFILES.BBS", kUnsorted);
+  tree_.WriteFile("A3/SFFILES.BBS", kUnsorted);
   const ordalyn_test::RunResult result = Run();
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output, std::string(kWorking) + "C:\\A1\\\n" +
                                std::string(kWorking) + "C:\\A2\\\n" +
                                " Error !  Sffiles.BBS not found !\a\n");
-  EXPECT_EQ(tree_.Read("A1/SFFILES.BBS"), kSorted);
-  EXPECT_EQ(tree_.Read("A3/SFFILES.BBS"), kUnsorted);
+  EXPECT_EQ(tree_.ReadFile("A1/SFFILES.BBS"), kSorted);
+  EXPECT_EQ(tree_.ReadFile("A3/SFFILES.BBS"), kUnsorted);
   EXPECT_TRUE(tree_.Names("A2").empty());
 }
 
@@ -67,13 +68,13 @@ TEST_F(RunTest, InactiveAreasArePassedOver) {
               {.directory = "C:\\A2"},
               {.directory = "C:\\A3", .inactive = 255}});
   for (const char* area : {"A1", "A2", "A3"})
-    tree_.Write(std::string(area) + "/SFFILES.BBS", kUnsorted);
+    tree_.WriteFile(std::string(area) + "/SFFILES.BBS", kUnsorted);
   const ordalyn_test::RunResult result = Run();
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output, std::string(kWorking) + "C:\\A2\\\n");
-  EXPECT_EQ(tree_.Read("A1/SFFILES.BBS"), kUnsorted);
-  EXPECT_EQ(tree_.Read("A2/SFFILES.BBS"), kSorted);
-  EXPECT_EQ(tree_.Read("A3/SFFILES.BBS"), kUnsorted);
+  EXPECT_EQ(tree_.ReadFile("A1/SFFILES.BBS"), kUnsorted);
+  EXPECT_EQ(tree_.ReadFile("A2/SFFILES.BBS"), kSorted);
+  EXPECT_EQ(tree_.ReadFile("A3/SFFILES.BBS"), kUnsorted);
 }
 
 TEST_F(RunTest, AMissingAreaFileIsReported) {
@@ -103,23 +104,23 @@ TEST_F(RunTest, LongDirectoriesAreUsedWhole) {
   WriteAreas({{.directory = dir55}, {.directory = dir60}});
   const std::string host55 = std::string(30, 'L') + "/" + std::string(20, 'M');
   const std::string host60 = std::string(30, 'L') + "/" + std::string(26, 'N');
-  tree_.Write(host55 + "/SFFILES.BBS", kUnsorted);
-  tree_.Write(host60 + "/SFFILES.BBS", kUnsorted);
+  tree_.WriteFile(host55 + "/SFFILES.BBS", kUnsorted);
+  tree_.WriteFile(host60 + "/SFFILES.BBS", kUnsorted);
   const ordalyn_test::RunResult result = Run();
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output, std::string(kWorking) + dir55 + "\n" +
                                std::string(kWorking) + dir60 + "\\\n");
-  EXPECT_EQ(tree_.Read(host55 + "/SFFILES.BBS"), kSorted);
-  EXPECT_EQ(tree_.Read(host60 + "/SFFILES.BBS"), kSorted);
+  EXPECT_EQ(tree_.ReadFile(host55 + "/SFFILES.BBS"), kSorted);
+  EXPECT_EQ(tree_.ReadFile(host60 + "/SFFILES.BBS"), kSorted);
 }
 
 TEST_F(RunTest, DirectoriesAndListingsAreFoundWhateverTheirCase) {
   WriteAreas({{.directory = "c:\\files\\upload"}, {.directory = "C:\\MISC"}});
-  tree_.Write("FILES/UPLOAD/SFFILES.BBS", kUnsorted);
-  tree_.Write("Misc/sffiles.bbs", kUnsorted);
+  tree_.WriteFile("FILES/UPLOAD/SFFILES.BBS", kUnsorted);
+  tree_.WriteFile("Misc/sffiles.bbs", kUnsorted);
   EXPECT_EQ(Run().exit_code, 0);
-  EXPECT_EQ(tree_.Read("FILES/UPLOAD/SFFILES.BBS"), kSorted);
-  EXPECT_EQ(tree_.Read("Misc/sffiles.bbs"), kSorted);
+  EXPECT_EQ(tree_.ReadFile("FILES/UPLOAD/SFFILES.BBS"), kSorted);
+  EXPECT_EQ(tree_.ReadFile("Misc/sffiles.bbs"), kSorted);
   EXPECT_EQ(tree_.Names("FILES/UPLOAD"), std::set<std::string>{"SFFILES.BBS"});
   EXPECT_EQ(tree_.Names("Misc"), std::set<std::string>{"sffiles.bbs"});
 }
@@ -137,20 +138,19 @@ TEST_F(RunTest, AListingThatDoesNotFitIsLeftAndTheRunGoesOn) {
     name.resize(17, ' ');
     big += name + ",  1 12-01-94 A file that takes room in memory\r\n";
   }
-  tree_.Write("BIG/SFFILES.BBS", big);
-  tree_.Write("SMALL/SFFILES.BBS", kUnsorted);
-  const ordalyn_test::RunResult result =
-      ordalyn_test::RunOrdalyn(tree_ / "BBS", tree_.root(), nullptr,
-                               24 * 1024 * 1024);
+  tree_.WriteFile("BIG/SFFILES.BBS", big);
+  tree_.WriteFile("SMALL/SFFILES.BBS", kUnsorted);
+  const ordalyn_test::RunResult result = ordalyn_test::RunOrdalyn(
+      tree_.Join("BBS"), tree_.path(), nullptr, 24 * 1024 * 1024);
   EXPECT_EQ(result.exit_code, 0);
   EXPECT_EQ(result.output,
             std::string(kWorking) + "C:\\BIG\\\n" +
                 " Not enough memory to sort Sffiles.BBS in this dir: "
                 "C:\\BIG\\\n" +
                 std::string(kWorking) + "C:\\SMALL\\\n");
-  EXPECT_TRUE(tree_.Read("BIG/SFFILES.BBS") == big);
+  EXPECT_TRUE(tree_.ReadFile("BIG/SFFILES.BBS") == big);
   EXPECT_EQ(tree_.Names("BIG"), std::set<std::string>{"SFFILES.BBS"});
-  EXPECT_EQ(tree_.Read("SMALL/SFFILES.BBS"), kSorted);
+  EXPECT_EQ(tree_.ReadFile("SMALL/SFFILES.BBS"), kSorted);
 }
 
 // Ctrl-Break while many big listings are sorted: the listing being worked on
@@ -176,7 +176,7 @@ TEST_F(RunTest, CtrlBreakFinishesTheListingInProgress) {
     std::string sorted_bytes = "Area " + std::to_string(area) + "\r\n";
     for (const std::string& entry : entries) sorted_bytes += entry + "\r\n";
     const std::string dir = "AREA" + std::to_string(area);
-    tree_.Write(dir + "/SFFILES.BBS", bytes);
+    tree_.WriteFile(dir + "/SFFILES.BBS", bytes);
     areas.push_back({.directory = "C:\\" + dir});
     before.push_back(bytes);
     sorted.push_back(sorted_bytes);
@@ -192,7 +192,7 @@ TEST_F(RunTest, CtrlBreakFinishesTheListingInProgress) {
         const auto lines = std::count(output.begin(), output.end(), '\n');
         if (sent || lines < 3) return;
         const std::filesystem::path scratch =
-            tree_ / ("AREA" + std::to_string(lines - 1) + "/sffiles.tmp");
+            tree_.Join("AREA" + std::to_string(lines - 1) + "/sffiles.tmp");
         for (int wait = 0; wait < 2000 && !sent; ++wait) {
           if (std::filesystem::exists(scratch)) {
             ::kill(pid, SIGINT);
@@ -211,7 +211,7 @@ TEST_F(RunTest, CtrlBreakFinishesTheListingInProgress) {
   for (int area = 0; area < kAreas; ++area) {
     const std::string dir = "AREA" + std::to_string(area);
     // Compared whole, so that a failure does not print megabytes.
-    const std::string after = tree_.Read(dir + "/SFFILES.BBS");
+    const std::string after = tree_.ReadFile(dir + "/SFFILES.BBS");
     EXPECT_TRUE(after == (area < announced ? sorted[area] : before[area]))
         << dir << (after == before[area]   ? " kept its old bytes"
                    : after == sorted[area] ? " was sorted"

@@ -11,7 +11,8 @@
 #include "console/scripted_backend.h"
 #include "sorter/sort_all_areas.h"
 #include "sorter/sort_listing.h"
-#include "tests/bbsdata/bbs_tree.h"
+#include "tests/support/bbs_records.h"
+#include "tests/support/scratch_tree.h"
 
 namespace {
 
@@ -68,21 +69,21 @@ struct TooBigCase {
 class TooBigListing : public testing::TestWithParam<TooBigCase> {};
 
 TEST_P(TooBigListing, StaysAsItWasAndTheMemoryComesBack) {
-  bbs_test::ScratchTree tree;
-  tree.Write("BIG/SFFILES.BBS", GetParam().listing);
-  tree.Write("SMALL/SFFILES.BBS", kSmall);
+  test_support::ScratchTree tree;
+  tree.WriteFile("BIG/SFFILES.BBS", GetParam().listing);
+  tree.WriteFile("SMALL/SFFILES.BBS", kSmall);
   dos::DosDisk disk = tree.Disk();
   LimitedMemory memory(kLimit);
 
   EXPECT_EQ(sorter::SortListing(disk, "C:\\BIG\\", &memory),
             sorter::ListingOutcome::kOutOfMemory);
   EXPECT_EQ(memory.in_use(), 0u);
-  EXPECT_TRUE(tree.Read("BIG/SFFILES.BBS") == GetParam().listing);
+  EXPECT_TRUE(tree.ReadFile("BIG/SFFILES.BBS") == GetParam().listing);
   EXPECT_EQ(tree.Names("BIG"), std::set<std::string>{"SFFILES.BBS"});
 
   EXPECT_EQ(sorter::SortListing(disk, "C:\\SMALL\\", &memory),
             sorter::ListingOutcome::kSorted);
-  EXPECT_EQ(tree.Read("SMALL/SFFILES.BBS"), kSmallSorted);
+  EXPECT_EQ(tree.ReadFile("SMALL/SFFILES.BBS"), kSmallSorted);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -95,12 +96,12 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(TooBigListingRun, NamesTheListingAndGoesOn) {
-  bbs_test::ScratchTree tree;
-  tree.Write("BBS/SFFAREA.DAT",
-             bbs_test::AreaRecordBytes({.directory = "C:\\BIG"}) +
-                 bbs_test::AreaRecordBytes({.directory = "C:\\SMALL"}));
-  tree.Write("BIG/SFFILES.BBS", Lines(5000, ",  1 12-01-94 Entry"));
-  tree.Write("SMALL/SFFILES.BBS", kSmall);
+  test_support::ScratchTree tree;
+  tree.WriteFile("BBS/SFFAREA.DAT",
+                 test_support::AreaRecordBytes({.directory = "C:\\BIG"}) +
+                     test_support::AreaRecordBytes({.directory = "C:\\SMALL"}));
+  tree.WriteFile("BIG/SFFILES.BBS", Lines(5000, ",  1 12-01-94 Entry"));
+  tree.WriteFile("SMALL/SFFILES.BBS", kSmall);
   dos::DosDisk disk = tree.Disk("BBS");
   console::ScriptedBackend backend;
   console::Console console(backend);
@@ -115,7 +116,7 @@ TEST(TooBigListingRun, NamesTheListingAndGoesOn) {
             " Not enough memory to sort Sffiles.BBS in this dir: C:\\BIG\\ ");
   EXPECT_EQ(screen.RowText(3).substr(0, 47),
             " Working on Sffiles.BBS in this dir: C:\\SMALL\\ ");
-  EXPECT_EQ(tree.Read("SMALL/SFFILES.BBS"), kSmallSorted);
+  EXPECT_EQ(tree.ReadFile("SMALL/SFFILES.BBS"), kSmallSorted);
 }
 
 }  // namespace
