@@ -21,10 +21,7 @@ ScratchTree::ScratchTree(const std::string& parent) {
   path_ = pattern;
 }
 
-ScratchTree::~ScratchTree() {
-  std::error_code ignored;
-  fs::remove_all(path_, ignored);
-}
+ScratchTree::~ScratchTree() { RemoveTree(path_); }
 
 std::string ScratchTree::Join(std::string_view relative) const {
   return path_ + "/" + std::string(relative);
@@ -91,6 +88,19 @@ std::set<std::string> HostDirectoryNames(const fs::path& path) {
     names.insert(entry.path().filename().string());
   }
   return names;
+}
+
+void RemoveTree(const fs::path& path) {
+  std::error_code ignored;
+  for (auto it = fs::recursive_directory_iterator(
+           path, fs::directory_options::skip_permission_denied, ignored);
+       it != fs::recursive_directory_iterator(); it.increment(ignored)) {
+    if (it->is_directory(ignored) && !it->is_symlink(ignored)) {
+      fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add,
+                      ignored);
+    }
+  }
+  fs::remove_all(path, ignored);
 }
 
 void CopyTree(const fs::path& from, const fs::path& to) {

@@ -47,6 +47,9 @@ class ScratchTree {
 std::string ReadHostFile(const std::filesystem::path& path);
 void WriteHostFile(const std::filesystem::path& path, std::string_view bytes);
 std::set<std::string> HostDirectoryNames(const std::filesystem::path& path);
+// Removes a tree, directories a test made unreadable or unwritable included;
+// a tree that is not there is no fault.
+void RemoveTree(const std::filesystem::path& path);
 // Copies a tree (regular files, directories, symbolic links as links) to a
 // place that does not exist yet or is an empty directory.
 void CopyTree(const std::filesystem::path& from,
