@@ -7,29 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/scratch_tree.h"
+
 namespace reliability {
 
-// A fresh directory (mkdtemp) under parent, removed with all it holds.
-class ScratchDir {
- public:
-  explicit ScratchDir(const std::string& parent = "/tmp");
-  ~ScratchDir();
-  ScratchDir(const ScratchDir&) = delete;
-  ScratchDir& operator=(const ScratchDir&) = delete;
-
-  const std::string& path() const { return path_; }
-  std::string Join(std::string_view relative) const;
-
- private:
-  std::string path_;
-};
+// Scratch directories and host files as every folder of tests has them.
+using ScratchDir = test_support::ScratchTree;
+using test_support::CopyTree;
+using test_support::RemoveTree;
 
 void MakeDirectories(const std::string& path);
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path);
-void RemoveTree(const std::string& path);
-// Copies a tree (regular files, directories, symbolic links) to a new place.
-void CopyTree(const std::string& from, const std::string& to);
 
 struct AreaSpec {
   std::string name;
