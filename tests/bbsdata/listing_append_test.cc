@@ -70,6 +70,18 @@ TEST(AppendListingLinesTest, EachLineIsOnDiskAsItIsWritten) {
   ASSERT_EQ(appender.Close(), dos::DosError::kOk);
 }
 
+// The missing line end is written with the first new line, so a listing
+// that gets no line (every file of the batch declined) keeps its bytes.
+TEST(AppendListingLinesTest, NothingAppendedLeavesAnUnendedLastLine) {
+  test_support::ScratchTree tree;
+  tree.WriteFile("SFFILES.BBS", "a\r\nb");
+  dos::DosDisk disk = tree.Disk();
+  bbsdata::ListingAppender appender =
+      dos::CheckIo(bbsdata::AppendListingLines(disk, "\\SFFILES.BBS"));
+  ASSERT_EQ(appender.Close(), dos::DosError::kOk);
+  EXPECT_EQ(tree.ReadFile("SFFILES.BBS"), "a\r\nb");
+}
+
 TEST(AppendListingLinesTest, AMissingListingIsNotCreated) {
   test_support::ScratchTree tree;
   dos::DosDisk disk = tree.Disk();

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <optional>
 #include <string>
 
 #include "console/console.h"
@@ -64,6 +65,21 @@ class TranscriptStopOutput : public dos::StopOutput {
   std::string path_;
 };
 
+// The keys of the run; nullopt when the file cannot be read (a read that
+// fails midway throws from the stream's buffer).
+std::optional<std::string> ReadKeyFile(const char* path) {
+  std::ifstream key_file(path, std::ios::binary);
+  if (!key_file) return std::nullopt;
+  try {
+    std::string keys((std::istreambuf_iterator<char>(key_file)),
+                     std::istreambuf_iterator<char>());
+    if (key_file.bad()) return std::nullopt;
+    return keys;
+  } catch (const std::ios_base::failure&) {
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -71,13 +87,15 @@ int main(int argc, char** argv) {
     std::fputs("usage: travik_scripted <key file> <transcript file>\n", stderr);
     return 2;
   }
-  std::ifstream key_file(argv[1], std::ios::binary);
-  const std::string keys((std::istreambuf_iterator<char>(key_file)),
-                         std::istreambuf_iterator<char>());
+  const std::optional<std::string> keys = ReadKeyFile(argv[1]);
+  if (!keys) {
+    std::fprintf(stderr, "travik_scripted: cannot read %s\n", argv[1]);
+    return 2;
+  }
   // Signals count as Ctrl-Break here as in the real program.
   dos::InstallCtrlBreakHandlers();
   dos::DosDisk disk = dos::DosDisk::FromEnvironment();
-  console::ScriptedBackend backend(keys);
+  console::ScriptedBackend backend(*keys);
   backend.RecordSnapshots(true);
   console::Console console(backend);
   TranscriptStopOutput stop_output(console, backend, argv[2]);

@@ -33,9 +33,9 @@ TEST(MoverLibfiu, RandomOpenAndReadFailures) {
                         TRAVIK_SCRIPTED});
       // libfiu cannot tell the mover's reads from the test program's own:
       // when the read of the key file fails, travik_scripted ends before the
-      // mover starts (an uncaught stream error), with nothing touched.
-      if (!end.result.exited &&
-          end.result.errors.find("basic_filebuf") != std::string::npos) {
+      // mover starts, saying so, with nothing touched.
+      if (end.result.errors.find("travik_scripted: cannot read") !=
+          std::string::npos) {
         EXPECT_TRUE(session.Untouched());
         ++outcomes["key file unreadable"];
         continue;
