@@ -1,6 +1,7 @@
 // Appends to any listing: AppendListingLines cuts the text at a byte 26
-// among its last 128 bytes, ends a last line that lacks its line end, and
-// each appended line follows with CR LF; nothing else of the file changes.
+// among its last 128 bytes, ends a last line that lacks its line end before
+// the first new line, and each appended line follows with CR LF; nothing
+// else of the file changes.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -48,7 +49,8 @@ std::string Expected(const std::string& old, const std::vector<std::string>& lin
   std::string text = old.substr(0, std::min(old.find('\x1a', look_from), old.size()));
   const bool ended = text.empty() || text.back() == '\r' ||
                      (text.size() >= 2 && text.ends_with("\r\n"));
-  if (!ended) text += "\r\n";
+  // The missing line end comes with the first new line, and only then.
+  if (!ended && !lines.empty()) text += "\r\n";
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
 }
