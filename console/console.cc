@@ -24,7 +24,7 @@ void Console::ClearScreen() {
   dos::ActOnCtrlBreak();
   screen_.Clear();
   dos::CheckIo(backend_.OnClear(screen_.Attribute()));
-  Present();
+  Show();
 }
 
 // Moving the cursor and changing colours show nothing, so they neither act
@@ -46,7 +46,7 @@ void Console::Write(std::string_view cp437_text) {
   dos::ActOnCtrlBreak();
   screen_.Write(cp437_text);
   dos::CheckIo(backend_.OnText(cp437_text, screen_.Attribute()));
-  Present();
+  Show();
 }
 
 void Console::WriteLine(std::string_view cp437_text) {
@@ -90,13 +90,18 @@ std::string Console::ReadLine() {
 void Console::ErrorTone() {
   dos::ActOnCtrlBreak();
   backend_.Tone();
-  Present();
+  Show();
 }
 
 void Console::Present() {
   dos::ActOnCtrlBreak();
-  dos::CheckIo(backend_.Present(screen_));
+  Show();
 }
+
+// An output acts on Ctrl-Break before it shows anything, never after: a
+// break that comes while a line is written waits for the next output, so
+// the work that the line announces is done first.
+void Console::Show() { dos::CheckIo(backend_.Present(screen_)); }
 
 void Console::WriteStopText(std::string_view cp437_text) {
   screen_.Write(cp437_text);

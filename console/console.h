@@ -47,6 +47,8 @@ class Console {
   void WriteStopText(std::string_view cp437_text);
 
  private:
+  void Show();
+
   Screen screen_;
   ConsoleBackend& backend_;
 };

@@ -99,6 +99,45 @@ TEST(CtrlBreakTest, SignalStopsAtTheNextWrite) {
   EXPECT_EQ(OutputOfStoppedChild(flow, 255), "^C\n");
 }
 
+// A stream backend that sees Ctrl-Break come while it writes a given text.
+class BreakWhileWriting : public StreamBackend {
+ public:
+  BreakWhileWriting(int fd, std::string text)
+      : StreamBackend(fd), text_(std::move(text)) {}
+  dos::DosError OnText(std::string_view text, std::uint8_t attribute) override {
+    const dos::DosError error = StreamBackend::OnText(text, attribute);
+    if (text == text_) dos::NoteCtrlBreak();
+    return error;
+  }
+
+ private:
+  std::string text_;
+};
+
+// The sorter relies on this: a break while its area line is written is acted
+// on at the next output, after the listing the line announces is done.
+TEST(CtrlBreakTest, ABreakDuringAWriteWaitsForTheNextOutput) {
+  int pipe_fds[2];
+  ASSERT_EQ(pipe(pipe_fds), 0);
+  EXPECT_EXIT(
+      {
+        close(pipe_fds[0]);
+        BreakWhileWriting backend(pipe_fds[1], "\r\n");
+        Console console(backend);
+        ConsoleStopOutput stop_output(console);
+        dos::SetStopOutput(&stop_output);
+        console.WriteLine("line");
+        // The work the line announces, done before the stop.
+        if (write(pipe_fds[1], "work\n", 5) != 5) std::_Exit(1);
+        console.Write("never");
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(255), "");
+  close(pipe_fds[1]);
+  EXPECT_EQ(ReadAll(pipe_fds[0]), "line\nwork\n^C\n");
+  close(pipe_fds[0]);
+}
+
 TEST(CtrlBreakTest, CtrlBackslashKeyStopsTheKeyRead) {
   EXPECT_EXIT(
       {
