@@ -3,45 +3,23 @@
 // the first new line, and each appended line follows with CR LF; nothing
 // else of the file changes.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "bbsdata/listing.h"
 #include "dos/dos_disk.h"
+#include "tests/support/scratch_tree.h"
 
 namespace {
 
 void Require(bool condition) {
   if (!condition) std::abort();
 }
-
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = "/dev/shm/fuzz-append-XXXXXX";
-    Require(::mkdtemp(pattern.data()) != nullptr);
-    path_ = pattern;
-  }
-  ~ScratchDirectory() {
-    ::unlink((path_ + "/SFFILES.BBS").c_str());
-    ::rmdir(path_.c_str());
-  }
-  const std::string& path() const { return path_; }
-
- private:
-  std::string path_;
-};
 
 // The file after the appends, from the rules alone.
 std::string Expected(const std::string& old, const std::vector<std::string>& lines) {
@@ -59,7 +37,8 @@ std::string Expected(const std::string& old, const std::vector<std::string>& lin
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                                       std::size_t size) {
-  static const ScratchDirectory scratch;
+  // One scratch tree on tmpfs for the whole run, drive C: of the disk.
+  static const test_support::ScratchTree scratch("/dev/shm");
   FuzzedDataProvider input(data, size);
   std::vector<std::string> lines(input.ConsumeIntegralInRange<int>(0, 3));
   for (std::string& line : lines) {
@@ -67,15 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     std::erase_if(line, [](char c) { return c == '\r' || c == '\x1a'; });
   }
   const std::string old = input.ConsumeRemainingBytesAsString();
-  const std::string listing = scratch.path() + "/SFFILES.BBS";
-  {
-    std::ofstream out(listing, std::ios::binary | std::ios::trunc);
-    out.write(old.data(), static_cast<std::streamsize>(old.size()));
-    Require(out.good());
-  }
-  std::array<std::optional<std::string>, 26> roots;
-  roots['C' - 'A'] = scratch.path();
-  dos::DosDisk disk(dos::DriveTable(roots, scratch.path()));
+  scratch.WriteFile("SFFILES.BBS", old);
+  dos::DosDisk disk = scratch.Disk();
   dos::DosResult<bbsdata::ListingAppender> appender =
       bbsdata::AppendListingLines(disk, "C:\\sffiles.bbs");
   Require(appender.ok());
@@ -83,8 +55,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
     Require(appender.value().AppendLine(line) == dos::DosError::kOk);
   }
   Require(appender.value().Close() == dos::DosError::kOk);
-  std::ifstream in(listing, std::ios::binary);
-  const std::string now(std::istreambuf_iterator<char>(in), {});
-  Require(now == Expected(old, lines));
+  Require(scratch.ReadFile("SFFILES.BBS") == Expected(old, lines));
   return 0;
 }
