@@ -47,9 +47,9 @@ GreetingResult ReadGreetingName(dos::DosDisk& disk) {
 
   dos::DosResult<Record> system = ReadFirstRecord(disk, kSystemFileName);
   if (!system.ok()) return {GreetingStatus::kSystemFileMissing, {}};
-  GreetingResult result{GreetingStatus::kRead,
-                        RecordText(system.value(), kGreetingNameOffset,
-                                   kLongestText)};
+  GreetingResult result{
+      GreetingStatus::kRead,
+      RecordText(system.value(), kGreetingNameOffset, kLongestText)};
 
   dos::CheckIo(disk.ChangeDirectory(start_directory));
   return result;

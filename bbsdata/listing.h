@@ -53,7 +53,7 @@ class ListingAppender {
   ListingAppender(dos::DosFile file, std::uint64_t end, bool needs_line_end)
       : file_(std::move(file)), end_(end), needs_line_end_(needs_line_end) {}
   dos::DosFile file_;
-  std::uint64_t end_ = 0;  // the size of the listing's complete text
+  std::uint64_t end_ = 0;        // the size of the listing's complete text
   bool needs_line_end_ = false;  // the last line lacks its line end
 };
 

@@ -67,12 +67,9 @@ class ListWindow {
  public:
   // interior: where the items stand (the frame lies one cell outside).
   // Reports a build status through *status (0 on success).
-  static std::unique_ptr<ListWindow> Create(Console& console, Rect interior,
-                                            int item_width,
-                                            std::uint32_t item_count,
-                                            ItemTextRoutine item_text,
-                                            ChoiceMode mode,
-                                            std::uint16_t* status);
+  static std::unique_ptr<ListWindow> Create(
+      Console& console, Rect interior, int item_width, std::uint32_t item_count,
+      ItemTextRoutine item_text, ChoiceMode mode, std::uint16_t* status);
   ~ListWindow();
 
   void SetFrameChars(const FrameChars& frame);

@@ -7,13 +7,10 @@ namespace {
 
 // What both lists share: the colour set (with their own item colours) and
 // the frame characters.
-std::unique_ptr<ListWindow> NewFramedList(Console& console, Rect interior,
-                                          int item_width,
-                                          std::uint32_t item_count,
-                                          ItemTextRoutine item_text,
-                                          ChoiceMode mode,
-                                          const ListColours& colours,
-                                          std::uint16_t* status) {
+std::unique_ptr<ListWindow> NewFramedList(
+    Console& console, Rect interior, int item_width, std::uint32_t item_count,
+    ItemTextRoutine item_text, ChoiceMode mode, const ListColours& colours,
+    std::uint16_t* status) {
   auto list = ListWindow::Create(console, interior, item_width, item_count,
                                  std::move(item_text), mode, status);
   if (list == nullptr) return nullptr;

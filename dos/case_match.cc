@@ -83,8 +83,7 @@ DosResult<std::optional<std::string>> ScanDirectory(int fd,
 // its lower-case one; so counting upwards with the first letter as the
 // highest bit (set: lower case) visits the variants in byte order.
 DosResult<std::optional<std::string>> ProbeCaseVariants(
-    int fd, const std::string& name,
-    const std::vector<std::size_t>& letters) {
+    int fd, const std::string& name, const std::vector<std::size_t>& letters) {
   std::string variant = name;
   const std::uint64_t count = std::uint64_t{1} << letters.size();
   for (std::uint64_t mask = 0; mask < count; ++mask) {

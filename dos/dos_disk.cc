@@ -122,8 +122,7 @@ DosResult<DosFile> DosDisk::Create(std::string_view path) {
   if (!host.ok()) return host.error();
   // A symbolic link in the file's place is refused, not followed: truncating
   // what it names would destroy a file outside the one the program names.
-  return OpenRegularFile(host.value(),
-                         O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW);
+  return OpenRegularFile(host.value(), O_RDWR | O_CREAT | O_TRUNC | O_NOFOLLOW);
 }
 
 DosResult<TextWriter> DosDisk::CreateText(std::string_view path) {

@@ -45,8 +45,9 @@ inline int DosErrorNumber(DosError error) { return static_cast<int>(error); }
 template <typename T>
 class [[nodiscard]] DosResult {
  public:
-  DosResult(T value) : value_(std::move(value)) {}  // NOLINT: implicit by design
-  DosResult(DosError error) : error_(error) {}       // NOLINT: implicit by design
+  DosResult(T value)
+      : value_(std::move(value)) {}             // NOLINT: implicit by design
+  DosResult(DosError error) : error_(error) {}  // NOLINT: implicit by design
 
   bool ok() const { return error_ == DosError::kOk; }
   DosError error() const { return error_; }

@@ -41,8 +41,7 @@ class DosFile {
 
   // A file of records: positions at record n and reads it whole; 100 when
   // the record lies past the end of the file.
-  DosError ReadRecord(std::uint64_t record_number,
-                      std::span<std::byte> record);
+  DosError ReadRecord(std::uint64_t record_number, std::span<std::byte> record);
 
  private:
   int fd_ = -1;

@@ -95,8 +95,7 @@ void ReplacementFile::NoteWritten(std::size_t count) {
   const std::uint64_t in_file = handed_over_ - writer_.buffered_size();
   if (in_file - writeback_start_ < kWritebackStep) return;
   // Advice only: the flush in Place reports whatever fails.
-  ::sync_file_range(writer_.file().fd(),
-                    static_cast<off64_t>(writeback_start_),
+  ::sync_file_range(writer_.file().fd(), static_cast<off64_t>(writeback_start_),
                     static_cast<off64_t>(in_file - writeback_start_),
                     SYNC_FILE_RANGE_WRITE);
   writeback_start_ = in_file;

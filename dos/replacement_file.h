@@ -52,9 +52,8 @@ class ReplacementFile {
   std::string host_scratch_;
   TextWriter writer_;
   bool pending_ = false;
-  std::uint64_t handed_over_ = 0;     // bytes given to the writer or file
+  std::uint64_t handed_over_ = 0;      // bytes given to the writer or file
   std::uint64_t writeback_start_ = 0;  // where the disk has not been started
-
 };
 
 }  // namespace dos

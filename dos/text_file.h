@@ -26,9 +26,7 @@ class TextReader {
     if (begin_ == end_) return Refill();
     return std::string_view(buffer_.data() + begin_, end_ - begin_);
   }
-  void Consume(std::size_t count) {
-    begin_ += std::min(count, end_ - begin_);
-  }
+  void Consume(std::size_t count) { begin_ += std::min(count, end_ - begin_); }
   DosError Close();
   const DosFile& file() const { return file_; }
   DosFile& file() { return file_; }
@@ -81,7 +79,8 @@ class TextWriter {
 
   void Put(std::string_view text) {
     if (text.empty()) return;
-    if (text.size() > buffer_.size() - used_) buffer_.resize(used_ + text.size());
+    if (text.size() > buffer_.size() - used_)
+      buffer_.resize(used_ + text.size());
     std::memcpy(buffer_.data() + used_, text.data(), text.size());
     used_ += text.size();
   }

@@ -20,8 +20,8 @@ std::string_view Field(const std::array<std::byte, 256>& raw,
                        std::size_t offset, std::size_t width) {
   const std::size_t length =
       std::min(static_cast<std::size_t>(raw[offset]), width);
-  return std::string_view(reinterpret_cast<const char*>(raw.data()) + offset + 1,
-                          length);
+  return std::string_view(
+      reinterpret_cast<const char*>(raw.data()) + offset + 1, length);
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
   Require(!path.empty() && path.back() == '\\');
   const bool had_backslash =
       !record.AreaDirectory.empty() && record.AreaDirectory.back() == '\\';
-  Require(path == (had_backslash ? record.AreaDirectory
-                                 : record.AreaDirectory + "\\"));
+  Require(path ==
+          (had_backslash ? record.AreaDirectory : record.AreaDirectory + "\\"));
   return 0;
 }

@@ -22,7 +22,8 @@ void Require(bool condition) {
 void CheckField(std::span<const std::byte> record, std::size_t offset,
                 std::size_t width) {
   const std::string text = bbsdata::RecordText(record, offset, width);
-  const std::size_t room = offset < record.size() ? record.size() - offset - 1 : 0;
+  const std::size_t room =
+      offset < record.size() ? record.size() - offset - 1 : 0;
   const std::size_t claimed =
       offset < record.size() ? static_cast<std::size_t>(record[offset]) : 0;
   const std::size_t expected = std::min({claimed, width, room});

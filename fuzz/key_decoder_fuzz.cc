@@ -16,7 +16,8 @@ void Require(bool condition) {
 
 void DecodeAll(std::string_view pending, bool more_may_come) {
   while (!pending.empty()) {
-    const console::KeyDecodeResult key = console::DecodeKey(pending, more_may_come);
+    const console::KeyDecodeResult key =
+        console::DecodeKey(pending, more_may_come);
     if (key.status == console::KeyDecodeStatus::kNeedMore) {
       Require(more_may_come && key.length == 0);
       // The same bytes once the Escape delay has passed: decided for good.
@@ -33,8 +34,8 @@ void DecodeAll(std::string_view pending, bool more_may_come) {
     const unsigned char first = static_cast<unsigned char>(pending[0]);
     if (first >= 0x20 && first < 0x7f) {
       // A printable key is its own code.
-      Require(key.status == console::KeyDecodeStatus::kKey &&
-              key.length == 1 && key.codes == pending.substr(0, 1));
+      Require(key.status == console::KeyDecodeStatus::kKey && key.length == 1 &&
+              key.codes == pending.substr(0, 1));
     }
     pending.remove_prefix(key.length);
   }

@@ -22,9 +22,11 @@ void Require(bool condition) {
 }
 
 // The file after the appends, from the rules alone.
-std::string Expected(const std::string& old, const std::vector<std::string>& lines) {
+std::string Expected(const std::string& old,
+                     const std::vector<std::string>& lines) {
   const std::size_t look_from = old.size() > 128 ? old.size() - 128 : 0;
-  std::string text = old.substr(0, std::min(old.find('\x1a', look_from), old.size()));
+  std::string text =
+      old.substr(0, std::min(old.find('\x1a', look_from), old.size()));
   const bool ended = text.empty() || text.back() == '\r' ||
                      (text.size() >= 2 && text.ends_with("\r\n"));
   // The missing line end comes with the first new line, and only then.

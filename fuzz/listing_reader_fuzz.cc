@@ -68,7 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
       const bool entry = bbsdata::IsListingEntry(line);
       Require(entry == reliability::ReferenceIsEntry(line));
       if (entry) {
-        Require(bbsdata::EntryFileName(line) == std::string_view(line).substr(0, 14));
+        Require(bbsdata::EntryFileName(line) ==
+                std::string_view(line).substr(0, 14));
       }
     }
   }

@@ -57,7 +57,6 @@ void SwapEntryPointers(EntrySlot& a, EntrySlot& b);
 // Sorts slots lo to hi (positions in table, both included) into ascending
 // order: quicksort on the middle slot, with the depth bounded so that no
 // order of entries can make it quadratic or deep.
-void SortEntryTable(std::span<EntrySlot> table, std::size_t lo,
-                    std::size_t hi);
+void SortEntryTable(std::span<EntrySlot> table, std::size_t lo, std::size_t hi);
 
 }  // namespace sorter

@@ -29,8 +29,8 @@ constexpr std::string_view kNotEnoughMemory =
 void SortAllAreas(dos::DosDisk& disk, console::Console& console,
                   std::pmr::memory_resource* upstream) {
   console.ClearScreen();
-  const bbsdata::AreaFileStatus status = bbsdata::ReadAreaRecords(
-      disk, [&](const bbsdata::AreaRecord& record) {
+  const bbsdata::AreaFileStatus status =
+      bbsdata::ReadAreaRecords(disk, [&](const bbsdata::AreaRecord& record) {
         const std::string area_path =
             bbsdata::NormaliseAreaPath(record.AreaDirectory);
         console.WriteLine(std::string(kWorkingOn).append(area_path));

@@ -113,9 +113,8 @@ ListingOutcome SortOpenListing(dos::DosDisk& disk, const ListingPaths& paths,
 
 ListingOutcome SortListing(dos::DosDisk& disk, std::string_view area_path,
                            std::pmr::memory_resource* upstream) {
-  const ListingPaths paths{
-      std::string(area_path).append(bbsdata::kListingName),
-      std::string(area_path).append(kScratchName)};
+  const ListingPaths paths{std::string(area_path).append(bbsdata::kListingName),
+                           std::string(area_path).append(kScratchName)};
   dos::DosResult<dos::TextReader> listing =
       disk.OpenTextForReading(paths.listing);
   if (!listing.ok()) return ListingOutcome::kNotFound;

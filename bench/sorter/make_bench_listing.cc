@@ -23,11 +23,11 @@ constexpr std::string_view kNameCharacters =
 constexpr std::string_view kExtensions[] = {"ZIP", "EXE", "ARJ", "LZH",
                                             "TXT", "DOC", "GIF", "COM"};
 constexpr std::string_view kWords[] = {
-    "utility", "game",    "shareware", "version", "update",  "patch",
-    "viewer",  "archive", "the",       "for",     "DOS",     "Windows",
-    "modem",   "door",    "BBS",       "files",   "new",     "fast",
-    "editor",  "player",  "graphics",  "sound",   "driver",  "tools",
-    "ANSI",    "mail",    "reader",    "offline", "menu",    "disk"};
+    "utility", "game",    "shareware", "version", "update", "patch",
+    "viewer",  "archive", "the",       "for",     "DOS",    "Windows",
+    "modem",   "door",    "BBS",       "files",   "new",    "fast",
+    "editor",  "player",  "graphics",  "sound",   "driver", "tools",
+    "ANSI",    "mail",    "reader",    "offline", "menu",   "disk"};
 
 std::string EntryLine(std::mt19937_64& random) {
   std::string name;

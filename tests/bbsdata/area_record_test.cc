@@ -1,11 +1,12 @@
 // SFFAREA.DAT: the record layout, the path rule and the reading of the file.
+#include "bbsdata/area_record.h"
+
 #include <gtest/gtest.h>
 
 #include <span>
 #include <string>
 #include <vector>
 
-#include "bbsdata/area_record.h"
 #include "tests/support/bbs_records.h"
 #include "tests/support/scratch_tree.h"
 
@@ -35,8 +36,7 @@ TEST_P(NormaliseAreaPath, EndsThePathWithABackslash) {
 
 INSTANTIATE_TEST_SUITE_P(
     AreaRecord, NormaliseAreaPath,
-    testing::Values(PathCase{"", "\\"},
-                    PathCase{"C:\\FILES", "C:\\FILES\\"},
+    testing::Values(PathCase{"", "\\"}, PathCase{"C:\\FILES", "C:\\FILES\\"},
                     PathCase{"C:\\FILES\\", "C:\\FILES\\"},
                     PathCase{"D:", "D:\\"},
                     PathCase{std::string(60, 'A'), std::string(60, 'A') + "\\"},
@@ -52,11 +52,11 @@ TEST(DecodeAreaRecord, TakesTheFieldsAsStored) {
 }
 
 TEST(DecodeAreaRecord, CutsLengthBytesBeyondTheirField) {
-  const bbsdata::AreaRecord record = Decode(AreaRecordBytes(
-      {.directory = std::string(60, 'D'),
-       .name = std::string(40, 'N'),
-       .name_length = 255,
-       .directory_length = 200}));
+  const bbsdata::AreaRecord record =
+      Decode(AreaRecordBytes({.directory = std::string(60, 'D'),
+                              .name = std::string(40, 'N'),
+                              .name_length = 255,
+                              .directory_length = 200}));
   EXPECT_EQ(record.AreaName, std::string(40, 'N'));
   EXPECT_EQ(record.AreaDirectory, std::string(60, 'D'));
 }
@@ -67,8 +67,8 @@ class AreaFileTest : public testing::Test {
   std::optional<std::vector<std::string>> Visit() {
     dos::DosDisk disk = tree_.Disk("BBS");
     std::vector<std::string> visited;
-    const bbsdata::AreaFileStatus status = bbsdata::ReadAreaRecords(
-        disk, [&](const bbsdata::AreaRecord& record) {
+    const bbsdata::AreaFileStatus status =
+        bbsdata::ReadAreaRecords(disk, [&](const bbsdata::AreaRecord& record) {
           visited.push_back(record.AreaDirectory);
         });
     if (status == bbsdata::AreaFileStatus::kNotOpened) return std::nullopt;

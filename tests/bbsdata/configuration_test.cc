@@ -1,11 +1,12 @@
 // SFNODE.DAT and SFSYSTEM.DAT: where the greeting name is found.
+#include "bbsdata/configuration.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <optional>
 #include <string>
 
-#include "bbsdata/configuration.h"
 #include "tests/support/bbs_records.h"
 #include "tests/support/scratch_tree.h"
 

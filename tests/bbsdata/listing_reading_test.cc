@@ -29,8 +29,7 @@ Lines ReadAllLines(std::string_view bytes, Reader way) {
       dos::CheckIo(bbsdata::ReadListingLine(reader, &line));
       lines.push_back(line);
     } else {
-      lines.emplace_back(
-          dos::CheckIo(bbsdata::NextListingLine(reader, &line)));
+      lines.emplace_back(dos::CheckIo(bbsdata::NextListingLine(reader, &line)));
     }
   }
   return lines;
@@ -45,10 +44,8 @@ struct ReadingCase {
 class ReadingRules : public testing::TestWithParam<ReadingCase> {};
 
 TEST_P(ReadingRules, GiveTheLinesOfTheText) {
-  EXPECT_EQ(ReadAllLines(GetParam().bytes, Reader::kCopying),
-            GetParam().lines);
-  EXPECT_EQ(ReadAllLines(GetParam().bytes, Reader::kViewing),
-            GetParam().lines);
+  EXPECT_EQ(ReadAllLines(GetParam().bytes, Reader::kCopying), GetParam().lines);
+  EXPECT_EQ(ReadAllLines(GetParam().bytes, Reader::kViewing), GetParam().lines);
 }
 
 const std::string k300(300, 'x');
@@ -60,16 +57,16 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingCase{"CrLf", "one\r\ntwo\r\n", {"one", "two"}},
         ReadingCase{"CrAlone", "one\rtwo\r", {"one", "two"}},
         ReadingCase{"LfAloneIsACharacter", "one\ntwo\r\n", {"one\ntwo"}},
-        ReadingCase{"LfAfterCrLfStartsTheNextLine", "one\r\n\ntwo",
-                    {"one", "\ntwo"}},
+        ReadingCase{
+            "LfAfterCrLfStartsTheNextLine", "one\r\n\ntwo", {"one", "\ntwo"}},
         ReadingCase{"EmptyLines", "\r\n\r\n", {"", ""}},
-        ReadingCase{"CtrlZMidFile", "one\r\ntwo\x1Athree\r\n",
-                    {"one", "two"}},
+        ReadingCase{"CtrlZMidFile", "one\r\ntwo\x1Athree\r\n", {"one", "two"}},
         ReadingCase{"CtrlZAtLineStart", "one\r\n\x1Atwo\r\n", {"one"}},
         ReadingCase{"CtrlZAtStart", "\x1Aone\r\n", {}},
         ReadingCase{"Empty", "", {}},
         ReadingCase{"LastLineWithoutLineEnd", "one\r\nlast", {"one", "last"}},
-        ReadingCase{"LongLineCutThenNextFromItsStart", k300 + "\r\nnext\r\n",
+        ReadingCase{"LongLineCutThenNextFromItsStart",
+                    k300 + "\r\nnext\r\n",
                     {k255, "next"}},
         ReadingCase{"LongLineCutAtCtrlZ", k300 + "\x1A" + "after", {k255}},
         ReadingCase{"LongLineEndedByCrAlone", k300 + "\rnext", {k255, "next"}},

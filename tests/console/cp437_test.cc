@@ -22,29 +22,28 @@ TEST_P(Cp437Test, ByteShowsAsItsGlyph) {
   EXPECT_EQ(utf8, GetParam().utf8);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, Cp437Test,
-    testing::Values(GlyphCase{0x00, U' ', " "},
-                    GlyphCase{0x01, U'\u263A', "\u263A"},
-                    GlyphCase{0x07, U'\u2022', "\u2022"},
-                    GlyphCase{0x18, U'\u2191', "\u2191"},
-                    GlyphCase{0x19, U'\u2193', "\u2193"},
-                    GlyphCase{0x1F, U'\u25BC', "\u25BC"},
-                    GlyphCase{0x41, U'A', "A"},
-                    GlyphCase{0x5C, U'\\', "\\"},
-                    GlyphCase{0x7F, U'\u2302', "\u2302"},
-                    GlyphCase{0x80, U'\u00C7', "\u00C7"},
-                    GlyphCase{0x9E, U'\u20A7', "\u20A7"},
-                    GlyphCase{0xB2, U'\u2593', "\u2593"},
-                    GlyphCase{0xB3, U'\u2502', "\u2502"},
-                    GlyphCase{0xCD, U'\u2550', "\u2550"},
-                    GlyphCase{0xD5, U'\u2552', "\u2552"},
-                    GlyphCase{0xE1, U'\u00DF', "\u00DF"},
-                    GlyphCase{0xFB, U'\u221A', "\u221A"},
-                    GlyphCase{0xFF, U'\u00A0', "\u00A0"}),
-    [](const auto& test) {
-      return "Byte" + std::to_string(test.param.character);
-    });
+INSTANTIATE_TEST_SUITE_P(Table, Cp437Test,
+                         testing::Values(GlyphCase{0x00, U' ', " "},
+                                         GlyphCase{0x01, U'\u263A', "\u263A"},
+                                         GlyphCase{0x07, U'\u2022', "\u2022"},
+                                         GlyphCase{0x18, U'\u2191', "\u2191"},
+                                         GlyphCase{0x19, U'\u2193', "\u2193"},
+                                         GlyphCase{0x1F, U'\u25BC', "\u25BC"},
+                                         GlyphCase{0x41, U'A', "A"},
+                                         GlyphCase{0x5C, U'\\', "\\"},
+                                         GlyphCase{0x7F, U'\u2302', "\u2302"},
+                                         GlyphCase{0x80, U'\u00C7', "\u00C7"},
+                                         GlyphCase{0x9E, U'\u20A7', "\u20A7"},
+                                         GlyphCase{0xB2, U'\u2593', "\u2593"},
+                                         GlyphCase{0xB3, U'\u2502', "\u2502"},
+                                         GlyphCase{0xCD, U'\u2550', "\u2550"},
+                                         GlyphCase{0xD5, U'\u2552', "\u2552"},
+                                         GlyphCase{0xE1, U'\u00DF', "\u00DF"},
+                                         GlyphCase{0xFB, U'\u221A', "\u221A"},
+                                         GlyphCase{0xFF, U'\u00A0', "\u00A0"}),
+                         [](const auto& test) {
+                           return "Byte" + std::to_string(test.param.character);
+                         });
 
 TEST(Utf8Test, EncodesEveryLength) {
   std::string out;

@@ -1,8 +1,7 @@
 #include "console/memory_gauge.h"
 
-#include <sys/resource.h>
-
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <fstream>
 #include <string>

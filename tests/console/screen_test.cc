@@ -29,16 +29,16 @@ TEST_P(ScreenCursorTest, ControlBytesMoveTheCursorAsOnDos) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ScreenCursorTest,
-    testing::Values(
-        CursorCase{"BellTakesNoCell", 5, 3, "\a", 5, 3},
-        CursorCase{"BackspaceOneLeft", 5, 3, "\b", 4, 3},
-        CursorCase{"BackspaceStopsAtColumnOne", 1, 3, "\b\b", 1, 3},
-        CursorCase{"LineFeedKeepsColumn", 5, 3, "\n", 5, 4},
-        CursorCase{"CarriageReturnToColumnOne", 5, 3, "\r", 1, 3},
-        CursorCase{"LineEnd", 5, 3, "\r\n", 1, 4},
-        CursorCase{"ColumnEightyWraps", 80, 3, "x", 1, 4},
-        CursorCase{"WrapOnBottomRowScrolls", 80, 25, "x", 1, 25},
-        CursorCase{"LineFeedOnBottomRowScrolls", 7, 25, "\n", 7, 25}),
+    testing::Values(CursorCase{"BellTakesNoCell", 5, 3, "\a", 5, 3},
+                    CursorCase{"BackspaceOneLeft", 5, 3, "\b", 4, 3},
+                    CursorCase{"BackspaceStopsAtColumnOne", 1, 3, "\b\b", 1, 3},
+                    CursorCase{"LineFeedKeepsColumn", 5, 3, "\n", 5, 4},
+                    CursorCase{"CarriageReturnToColumnOne", 5, 3, "\r", 1, 3},
+                    CursorCase{"LineEnd", 5, 3, "\r\n", 1, 4},
+                    CursorCase{"ColumnEightyWraps", 80, 3, "x", 1, 4},
+                    CursorCase{"WrapOnBottomRowScrolls", 80, 25, "x", 1, 25},
+                    CursorCase{"LineFeedOnBottomRowScrolls", 7, 25, "\n", 7,
+                               25}),
     [](const auto& test) { return test.param.name; });
 
 TEST(ScreenTest, BellIsCountedAndTakenOnce) {

@@ -1,12 +1,11 @@
 // The stops reached through the console, each in a child process: Ctrl-Break
 // at the next output or key read, and the fatal I/O stop of a failed write.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -80,14 +79,14 @@ TEST_P(CtrlBreakTest, PendingBreakStopsAtTheNextOutputOrKeyRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, CtrlBreakTest,
-    testing::Values(
-        BreakCase{"Write", [](Console& c) { c.Write("never"); }},
-        BreakCase{"EndLine", [](Console& c) { c.EndLine(); }},
-        BreakCase{"ClearScreen", [](Console& c) { c.ClearScreen(); }},
-        BreakCase{"ErrorTone", [](Console& c) { c.ErrorTone(); }},
-        BreakCase{"ReadKey", [](Console& c) { c.ReadKey(); }},
-        BreakCase{"ReadLine", [](Console& c) { c.ReadLine(); }},
-        BreakCase{"Present", [](Console& c) { c.Present(); }}),
+    testing::Values(BreakCase{"Write", [](Console& c) { c.Write("never"); }},
+                    BreakCase{"EndLine", [](Console& c) { c.EndLine(); }},
+                    BreakCase{"ClearScreen",
+                              [](Console& c) { c.ClearScreen(); }},
+                    BreakCase{"ErrorTone", [](Console& c) { c.ErrorTone(); }},
+                    BreakCase{"ReadKey", [](Console& c) { c.ReadKey(); }},
+                    BreakCase{"ReadLine", [](Console& c) { c.ReadLine(); }},
+                    BreakCase{"Present", [](Console& c) { c.Present(); }}),
     [](const auto& test) { return test.param.name; });
 
 TEST(CtrlBreakTest, SignalStopsAtTheNextWrite) {

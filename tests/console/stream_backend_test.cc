@@ -1,12 +1,11 @@
 #include "console/stream_backend.h"
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <termios.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 
@@ -47,8 +46,9 @@ TEST(StreamBackendTest, WithoutTerminalWritesPlainUtf8Lines) {
     output.append(buffer, static_cast<std::size_t>(count));
   }
   close(pipe_fds[0]);
-  EXPECT_EQ(output, "Sorting C:\\BBS\\FILES\\\n\u2550\a x\bdone\n\a\n"
-                    "\u263a\u2191\u2302 !");
+  EXPECT_EQ(output,
+            "Sorting C:\\BBS\\FILES\\\n\u2550\a x\bdone\n\a\n"
+            "\u263a\u2191\u2302 !");
 }
 
 // A pseudo-terminal whose output processing is off, so that the master
@@ -123,8 +123,8 @@ TEST_P(PtyColourTest, AttributeIsItsSixteenColours) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, PtyColourTest,
-    testing::Values(ColourCase{0x07, "37;40"},   // grey on black, explicit
-                    ColourCase{0x0F, "97;40"},   // bright white
+    testing::Values(ColourCase{0x07, "37;40"},  // grey on black, explicit
+                    ColourCase{0x0F, "97;40"},  // bright white
                     ColourCase{0x00, "30;40"},
                     ColourCase{0x70, "30;47"},   // black on grey
                     ColourCase{0x1E, "93;44"},   // yellow on blue

@@ -52,7 +52,7 @@ std::string EntryLine(std::string_view file_name,
 }
 
 std::string FileName(int number) {
-  static constexpr const char* kStems[] = {"PKZ", "GAME", "util", "Doc",
+  static constexpr const char* kStems[] = {"PKZ",  "GAME", "util", "Doc",
                                            "ansi", "QWK",  "mod",  "TXT"};
   char name[16];
   std::snprintf(name, sizeof name, "%s%04d.ZIP", kStems[number % 8],
@@ -62,7 +62,8 @@ std::string FileName(int number) {
 
 std::string FileContent(int number, std::size_t size) {
   std::string content(size, '\0');
-  std::uint64_t state = 0x9E3779B97F4A7C15u ^ static_cast<std::uint64_t>(number);
+  std::uint64_t state =
+      0x9E3779B97F4A7C15u ^ static_cast<std::uint64_t>(number);
   for (std::size_t at = 0; at < size; at += sizeof state) {
     state = state * 6364136223846793005u + 1442695040888963407u;
     std::memcpy(content.data() + at, &state, std::min(sizeof state, size - at));

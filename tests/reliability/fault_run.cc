@@ -14,8 +14,8 @@ std::vector<FaultKind> SweptFaultKinds() {
           {"EACCES", EACCES, false},
           {"disk-fills", ENOSPC, true},
           // Only the calls that a signal can interrupt.
-          {"EINTR", EINTR, false, "open,openat,read,pread,write,pwrite,ftruncate,close",
-           true}};
+          {"EINTR", EINTR, false,
+           "open,openat,read,pread,write,pwrite,ftruncate,close", true}};
 }
 
 std::vector<std::pair<std::string, std::string>> FaultEnvironment(
@@ -70,8 +70,7 @@ std::set<int> AllowedStopCodes(const InjectedFault& fault, int error_number) {
     return {2, 3, 4, 5, 6, 8, 15, 17, 100, 101, 150, 152, 160, 161, 162};
   }
   const bool is_read = fault.function == "read" || fault.function == "pread";
-  const bool is_write =
-      fault.function == "write" || fault.function == "pwrite";
+  const bool is_write = fault.function == "write" || fault.function == "pwrite";
   switch (error_number) {
     case EACCES:
       return {5};

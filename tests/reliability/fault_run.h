@@ -29,11 +29,11 @@ struct FaultKind {
 std::vector<FaultKind> SweptFaultKinds();
 
 struct FaultPlan {
-  std::string shim;                 // the preload library
-  std::vector<std::string> scope;   // host directories whose operations count
-  long call_number = 0;             // 0: count only
+  std::string shim;                // the preload library
+  std::vector<std::string> scope;  // host directories whose operations count
+  long call_number = 0;            // 0: count only
   FaultKind kind;
-  std::string log;                  // where the shim notes what it failed
+  std::string log;                    // where the shim notes what it failed
   std::vector<int> descriptors = {};  // counted from the start (1: the console)
 };
 

@@ -158,8 +158,8 @@ bool CountCall(const char* function, const char* object) {
   bool fail = state.fail_at > 0 && number == state.fail_at;
   if (fail || state.trace) {
     char line[PATH_MAX + 128];
-    snprintf(line, sizeof line, "%s %ld %s %s\n",
-             fail ? "injected" : "call", number, function, object);
+    snprintf(line, sizeof line, "%s %ld %s %s\n", fail ? "injected" : "call",
+             number, function, object);
     AppendLog(line);
   }
   if (fail) errno = state.fail_errno;
@@ -182,7 +182,8 @@ bool CountAndDecide(const char* function, const char* object) {
 bool DecideForFd(const char* function, int fd) {
   if (!FdInScope(fd)) return false;
   char object[PATH_MAX];
-  if (!DirectoryOf(fd, object, sizeof object)) snprintf(object, sizeof object, "fd%d", fd);
+  if (!DirectoryOf(fd, object, sizeof object))
+    snprintf(object, sizeof object, "fd%d", fd);
   return CountAndDecide(function, object);
 }
 
@@ -193,7 +194,8 @@ size_t RoomOnFullDisk(const char* function, int fd, size_t count) {
   if (!FdInScope(fd)) return count;
   if (!state.full) {
     char object[PATH_MAX];
-    if (!DirectoryOf(fd, object, sizeof object)) snprintf(object, sizeof object, "fd%d", fd);
+    if (!DirectoryOf(fd, object, sizeof object))
+      snprintf(object, sizeof object, "fd%d", fd);
     if (!CountCall(function, object)) return count;
     state.full = true;
     errno = ENOSPC;
@@ -411,8 +413,9 @@ int renameat(int from_dir, const char* from, int to_dir, const char* to) {
 
 int renameat2(int from_dir, const char* from, int to_dir, const char* to,
               unsigned int flags) {
-  static auto real = Next<int (*)(int, const char*, int, const char*,
-                                  unsigned int)>("renameat2");
+  static auto real =
+      Next<int (*)(int, const char*, int, const char*, unsigned int)>(
+          "renameat2");
   if (DecideForPath("renameat2", from_dir, from)) return -1;
   return real(from_dir, from, to_dir, to, flags);
 }

@@ -26,7 +26,9 @@ std::string LayoutName(MoverLayout layout) {
   return "";
 }
 
-void PrintTo(MoverLayout layout, std::ostream* out) { *out << LayoutName(layout); }
+void PrintTo(MoverLayout layout, std::ostream* out) {
+  *out << LayoutName(layout);
+}
 
 namespace {
 
@@ -55,7 +57,9 @@ INSTANTIATE_TEST_SUITE_P(Layouts, MoverSessionLayout,
                          ::testing::Values(MoverLayout::kSample,
                                            MoverLayout::kManyLargeFiles,
                                            MoverLayout::kOverwrite),
-                         [](const auto& test) { return LayoutName(test.param); });
+                         [](const auto& test) {
+                           return LayoutName(test.param);
+                         });
 
 class MoverFaultSweep
     : public ::testing::TestWithParam<std::tuple<MoverLayout, FaultKind>> {};
@@ -77,18 +81,17 @@ TEST_P(MoverFaultSweep, EveryFileOperationFailedInTurn) {
         FaultEnvironment({FAULT_SHIM, session.Roots(), call, kind, log}));
     const std::optional<InjectedFault> fault = ReadInjectedFault(log);
     std::remove(log.c_str());
-    const std::vector<std::string> problems =
-        session.Check(session.Snapshot(), end, kind.absorbed ? std::nullopt : fault,
-                      error_number, false);
+    const std::vector<std::string> problems = session.Check(
+        session.Snapshot(), end, kind.absorbed ? std::nullopt : fault,
+        error_number, false);
     EXPECT_TRUE(problems.empty())
         << kind.name << " on call " << call
         << (fault ? " (" + fault->function + " " + fault->object + ")"
                   : std::string(" (none)"))
         << ", " << MoverOutcome(end) << ":" << Problems(problems);
     if (std::getenv("RELIABILITY_VERBOSE") != nullptr && fault) {
-      std::cout << kind.name << ' ' << call << ' '
-                << fault->function << ' ' << fault->object << " -> "
-                << MoverOutcome(end) << '\n';
+      std::cout << kind.name << ' ' << call << ' ' << fault->function << ' '
+                << fault->object << " -> " << MoverOutcome(end) << '\n';
     }
     if (!fault) break;
     figures.Count(program, kind.name, MoverOutcome(end), !problems.empty());

@@ -23,8 +23,9 @@ const std::string kDoom = EntryLine("DOOM.ZIP", " 12-01-93  Doom");
 
 // Four entries, so that the file list has something to show.
 std::string FourEntries() {
-  return JoinLines({EntryLine("ZETA.ZIP", "last"), EntryLine("ALPHA.ZIP", "first"),
-                    EntryLine("GAMMA.ZIP", "third"), EntryLine("BETA.ZIP", "second")});
+  return JoinLines(
+      {EntryLine("ZETA.ZIP", "last"), EntryLine("ALPHA.ZIP", "first"),
+       EntryLine("GAMMA.ZIP", "third"), EntryLine("BETA.ZIP", "second")});
 }
 
 std::string MillionEmptyLinesThenFourEntries() {
@@ -75,7 +76,10 @@ std::vector<MoverHostileCase> Cases() {
          Area(roots.disk + "/c/B", JoinLines({"B"}));
          return std::vector<AreaSpec>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
        },
-       Keys({"Enter", "Enter"}), 0, "Error !  C:\\A\\SFFILES.BBS was not found.", {}},
+       Keys({"Enter", "Enter"}),
+       0,
+       "Error !  C:\\A\\SFFILES.BBS was not found.",
+       {}},
       {"TargetListingIsAFifo",
        [](const Roots& roots) {
          Area(roots.disk + "/c/A", JoinLines({kDoom}));
@@ -84,7 +88,10 @@ std::vector<MoverHostileCase> Cases() {
          ::mkfifo((roots.disk + "/c/B/SFFILES.BBS").c_str(), 0644);
          return std::vector<AreaSpec>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
        },
-       kMoveFirstEntry, 0, "Error !  C:\\B\\SFFILES.BBS was not found.", {}},
+       kMoveFirstEntry,
+       0,
+       "Error !  C:\\B\\SFFILES.BBS was not found.",
+       {}},
       {"TargetListingIsADirectory",
        [](const Roots& roots) {
          Area(roots.disk + "/c/A", JoinLines({kDoom}));
@@ -92,7 +99,10 @@ std::vector<MoverHostileCase> Cases() {
          MakeDirectories(roots.disk + "/c/B/SFFILES.BBS");
          return std::vector<AreaSpec>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
        },
-       kMoveFirstEntry, 0, "Error !  C:\\B\\SFFILES.BBS was not found.", {}},
+       kMoveFirstEntry,
+       0,
+       "Error !  C:\\B\\SFFILES.BBS was not found.",
+       {}},
       {"MarkedFileIsAFifoOnAnotherFileSystem",
        [](const Roots& roots) {
          Area(roots.disk + "/c/A", JoinLines({kDoom}));
@@ -102,7 +112,10 @@ std::vector<MoverHostileCase> Cases() {
        },
        // The copy cannot open a FIFO as a file: access denied, before any
        // line reaches the target listing.
-       kMoveFirstEntry, 5, "Runtime error 005 at", {}},
+       kMoveFirstEntry,
+       5,
+       "Runtime error 005 at",
+       {}},
       {"DirectoriesClimbingAboveTheDriveRoot",
        [](const Roots& roots) {
          // Decoys beside the drive's root, where the climbs would lead on
@@ -116,7 +129,9 @@ std::vector<MoverHostileCase> Cases() {
          return std::vector<AreaSpec>{{"A", "C:\\..\\..\\A\\"},
                                       {"B", "\\..\\..\\..\\B"}};
        },
-       kMoveFirstEntry, 0, "",
+       kMoveFirstEntry,
+       0,
+       "",
        {{"c/A/SFFILES.BBS", JoinLines({"A"})},
         {"c/A/DOOM.ZIP", ""},
         {"c/B/SFFILES.BBS", JoinLines({"B", kDoom})},
@@ -131,7 +146,9 @@ std::vector<MoverHostileCase> Cases() {
        },
        // Nothing marked: leaving the area writes the listing back, the line
        // as its first 80 characters.
-       Keys({"Enter", "Enter", "Escape", "n", "n"}), 0, "",
+       Keys({"Enter", "Enter", "Escape", "n", "n"}),
+       0,
+       "",
        {{"c/A/SFFILES.BBS",
          JoinLines({std::string(80, 'x')}) + FourEntries()}}},
       {"MillionEmptyLines",
@@ -142,7 +159,9 @@ std::vector<MoverHostileCase> Cases() {
          Area(roots.disk + "/c/B", JoinLines({"B"}));
          return std::vector<AreaSpec>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
        },
-       Keys({"Enter", "Enter", "Escape", "n", "n"}), 0, "",
+       Keys({"Enter", "Enter", "Escape", "n", "n"}),
+       0,
+       "",
        {{"c/A/SFFILES.BBS", MillionEmptyLinesThenFourEntries()}}},
   };
 }
@@ -170,13 +189,15 @@ TEST_P(MoverHostileTree, EndsClearlyAndChangesOnlyWhatTheMoveNames) {
   if (!hostile.screen_text.empty()) {
     EXPECT_TRUE(std::any_of(end.screen_rows.begin(), end.screen_rows.end(),
                             [&](const std::string& row) {
-                              return row.find(hostile.screen_text) != std::string::npos;
+                              return row.find(hostile.screen_text) !=
+                                     std::string::npos;
                             }))
         << "no row holds " << hostile.screen_text;
   }
 
   const TreeSnapshot after_disk = Snapshot(disk.path());
-  for (const std::string& difference : Differences(before_shm, Snapshot(shm.path()))) {
+  for (const std::string& difference :
+       Differences(before_shm, Snapshot(shm.path()))) {
     ADD_FAILURE() << "touched on the other file system: " << difference;
   }
   for (const auto& [key, content] : hostile.changes) {

@@ -51,8 +51,8 @@ std::optional<std::vector<std::string>> AppendedLines(
   const std::string& old = area.old_bytes;
   const std::size_t look_from =
       old.size() > kAppendLookBack ? old.size() - kAppendLookBack : 0;
-  const std::string base = old.substr(0, std::min(old.find('\x1a', look_from),
-                                                  old.size()));
+  const std::string base =
+      old.substr(0, std::min(old.find('\x1a', look_from), old.size()));
   if (!bytes.starts_with(base)) return std::nullopt;
   std::string_view rest = std::string_view(bytes).substr(base.size());
   if (!base.empty() && !base.ends_with("\r\n") && rest.starts_with("\r\n")) {
@@ -136,7 +136,8 @@ std::vector<std::string> MoverSession::CheckEnd(
   switch (result.exit_code) {
     case 0:
       if (!fault && !interrupted) {
-        for (std::string& problem : CheckComplete(after)) problems.push_back(problem);
+        for (std::string& problem : CheckComplete(after))
+          problems.push_back(problem);
       }
       break;
     case 1:
@@ -146,7 +147,8 @@ std::vector<std::string> MoverSession::CheckEnd(
       }
       break;
     case kScriptCutShort:
-      if (!fault && !interrupted) problems.push_back("the script ran out of keys");
+      if (!fault && !interrupted)
+        problems.push_back("the script ran out of keys");
       break;
     case 255:
       if (!interrupted || !screen_has("^C")) {
@@ -160,8 +162,10 @@ std::vector<std::string> MoverSession::CheckEnd(
       } else if (!stop_number || *stop_number != result.exit_code) {
         problems.push_back("exit " + std::to_string(result.exit_code) +
                            " without its runtime error on the screen");
-      } else if (!AllowedStopCodes(*fault, error_number).contains(result.exit_code) &&
-                 !(result.exit_code == 5 && FailedOpenCountsAsAbsence(*fault))) {
+      } else if (!AllowedStopCodes(*fault, error_number)
+                      .contains(result.exit_code) &&
+                 !(result.exit_code == 5 &&
+                   FailedOpenCountsAsAbsence(*fault))) {
         problems.push_back("exit " + std::to_string(result.exit_code) +
                            " for " + ErrnoName(error_number) + " on " +
                            fault->function + " " + fault->object);
@@ -189,7 +193,8 @@ std::vector<std::string> MoverSession::CheckFiles(
     for (std::size_t area = 0; area < areas_.size(); ++area) {
       const std::string key = areas_[area].directory + "/" + name;
       allowed.insert(key);
-      if (after.contains(key)) present.emplace_back(area, after.at(key).content);
+      if (after.contains(key))
+        present.emplace_back(area, after.at(key).content);
     }
     auto original_in = [&](std::size_t area) -> const std::string* {
       for (const auto& [where, content] : originals) {
@@ -204,17 +209,22 @@ std::vector<std::string> MoverSession::CheckFiles(
       const bool known = std::any_of(
           originals.begin(), originals.end(),
           [&](const auto& original) { return original.second == content; });
-      if (!known) problems.push_back(name + " in " + areas_[area].directory + " is no file's content");
+      if (!known)
+        problems.push_back(name + " in " + areas_[area].directory +
+                           " is no file's content");
       if (copies > 1 && !several_faults) {
-        problems.push_back(name + " is in " + std::to_string(copies) + " areas");
+        problems.push_back(name + " is in " + std::to_string(copies) +
+                           " areas");
       }
     }
     for (const auto& [area, content] : originals) {
-      const bool kept = std::any_of(present.begin(), present.end(),
-                                    [&](const auto& p) { return p.second == content; });
-      const bool replaced = std::any_of(
-          present.begin(), present.end(), [&](const auto& p) {
-            return p.first == area && p.second != content && original_in(area) != nullptr;
+      const bool kept =
+          std::any_of(present.begin(), present.end(),
+                      [&](const auto& p) { return p.second == content; });
+      const bool replaced =
+          std::any_of(present.begin(), present.end(), [&](const auto& p) {
+            return p.first == area && p.second != content &&
+                   original_in(area) != nullptr;
           });
       if (!kept && !replaced) {
         problems.push_back(name + " of " + areas_[area].directory +
@@ -225,12 +235,14 @@ std::vector<std::string> MoverSession::CheckFiles(
   }
   // A file that a Y replaced may be kept under another name when the stop
   // came at the very end, as its erase failed: its old content, not lost.
-  auto replaced_old_content = [&](const std::string& key, const std::string& content) {
+  auto replaced_old_content = [&](const std::string& key,
+                                  const std::string& content) {
     if (stop_number != result.exit_code && !several_faults) return false;
     for (const auto& [name, originals] : original_files_) {
       for (const auto& [area, original] : originals) {
         const std::string own = areas_[area].directory + "/" + name;
-        if (key.starts_with(areas_[area].directory + "/") && content == original &&
+        if (key.starts_with(areas_[area].directory + "/") &&
+            content == original &&
             !(after.contains(own) && after.at(own).content == original)) {
           return true;
         }
@@ -244,8 +256,8 @@ std::vector<std::string> MoverSession::CheckFiles(
     }
   }
   for (const auto& [key, state] : pristine_) {
-    const bool moving = std::any_of(
-        areas_.begin(), areas_.end(), [&](const MoverArea& area) {
+    const bool moving =
+        std::any_of(areas_.begin(), areas_.end(), [&](const MoverArea& area) {
           return key == area.listing || key.starts_with(area.directory + "/");
         });
     if (!moving && !(after.contains(key) && after.at(key) == state)) {
@@ -271,16 +283,19 @@ std::vector<std::string> MoverSession::CheckListings(
     const std::string& bytes = it->second.content;
     const std::vector<std::string> here = FilesIn(after, area.directory);
     auto is_here = [&](const std::string& entry) {
-      return std::find(here.begin(), here.end(), FileNameOfEntry(entry)) != here.end();
+      return std::find(here.begin(), here.end(), FileNameOfEntry(entry)) !=
+             here.end();
     };
-    for (const std::string& line : ReferenceLines(bytes, EndTest::kAfterEachLine)) {
+    for (const std::string& line :
+         ReferenceLines(bytes, EndTest::kAfterEachLine)) {
       listed.insert(line);
     }
     if (bytes == area.old_bytes) continue;
     if (auto appended = AppendedLines(area, bytes)) {
       for (const std::string& line : *appended) {
         if (!ReferenceIsEntry(line) || !is_here(line)) {
-          problems.push_back(area.listing + " claims a file that did not arrive: " + line);
+          problems.push_back(area.listing +
+                             " claims a file that did not arrive: " + line);
         }
       }
       continue;
@@ -292,17 +307,20 @@ std::vector<std::string> MoverSession::CheckListings(
         }
       }
       for (const std::string& entry : area.entries) {
-        if (is_here(entry) &&
-            std::find(entries->begin(), entries->end(), entry) == entries->end()) {
-          problems.push_back(area.listing + " lost the entry of a file still there: " + entry);
+        if (is_here(entry) && std::find(entries->begin(), entries->end(),
+                                        entry) == entries->end()) {
+          problems.push_back(area.listing +
+                             " lost the entry of a file still there: " + entry);
         }
       }
       continue;
     }
-    problems.push_back(area.listing + " is neither old, appended to, nor rewritten");
+    problems.push_back(area.listing +
+                       " is neither old, appended to, nor rewritten");
   }
   for (const std::string& entry : original_entries_) {
-    if (!listed.contains(entry)) problems.push_back("no listing holds " + entry);
+    if (!listed.contains(entry))
+      problems.push_back("no listing holds " + entry);
   }
 
   return problems;
@@ -313,7 +331,8 @@ std::vector<std::string> MoverSession::CheckComplete(
   std::vector<std::string> problems;
   for (std::size_t i = 0; i < areas_.size(); ++i) {
     const std::string& key = areas_[i].listing;
-    if (!after.contains(key) || after.at(key).content != expected_listings_[i]) {
+    if (!after.contains(key) ||
+        after.at(key).content != expected_listings_[i]) {
       problems.push_back(key + " is not as the whole session leaves it");
     }
   }
@@ -324,7 +343,6 @@ std::vector<std::string> MoverSession::CheckComplete(
   }
   return problems;
 }
-
 
 std::string MoverOutcome(const MoverEnd& end) {
   if (!end.result.exited) return Describe(end.result);

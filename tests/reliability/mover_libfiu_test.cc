@@ -18,8 +18,10 @@ constexpr int kRunsPerLayout = 20;
 constexpr const char* kFiuRun = "/usr/bin/fiu-run";
 
 TEST(MoverLibfiu, RandomOpenAndReadFailures) {
-  if (!std::filesystem::exists(kFiuRun)) GTEST_SKIP() << "fiu-utils is not installed";
-  const InjectedFault random_faults{0, std::string(kRandomFaults), "opens and reads"};
+  if (!std::filesystem::exists(kFiuRun))
+    GTEST_SKIP() << "fiu-utils is not installed";
+  const InjectedFault random_faults{0, std::string(kRandomFaults),
+                                    "opens and reads"};
   std::map<std::string, int> outcomes;
   for (MoverLayout layout : {MoverLayout::kSample, MoverLayout::kOverwrite}) {
     MoverSession session("/tmp", "/dev/shm", layout);
@@ -27,10 +29,10 @@ TEST(MoverLibfiu, RandomOpenAndReadFailures) {
       session.Reset();
       // fiu-run starts the mover: its own arguments come first.
       const MoverEnd end = session.Run(
-          kFiuRun, {}, {"-x", "-c",
-                        "enable_random name=posix/io/oc/open,probability=0.03",
-                        "-c", "enable_random name=posix/io/rw/read,probability=0.03",
-                        TRAVIK_SCRIPTED});
+          kFiuRun, {},
+          {"-x", "-c", "enable_random name=posix/io/oc/open,probability=0.03",
+           "-c", "enable_random name=posix/io/rw/read,probability=0.03",
+           TRAVIK_SCRIPTED});
       // libfiu cannot tell the mover's reads from the test program's own:
       // when the read of the key file fails, travik_scripted ends before the
       // mover starts, saying so, with nothing touched.
@@ -44,7 +46,8 @@ TEST(MoverLibfiu, RandomOpenAndReadFailures) {
           session.Check(session.Snapshot(), end, random_faults, 0, false);
       std::string text;
       for (const std::string& problem : problems) text += "\n  " + problem;
-      EXPECT_TRUE(problems.empty()) << "run " << i << ", " << MoverOutcome(end) << text;
+      EXPECT_TRUE(problems.empty())
+          << "run " << i << ", " << MoverOutcome(end) << text;
       ++outcomes[MoverOutcome(end)];
     }
   }

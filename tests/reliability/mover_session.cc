@@ -10,9 +10,8 @@
 namespace reliability {
 namespace {
 
-using console::KeyScript;
 using console::Keys;
-
+using console::KeyScript;
 
 const std::string kDoom = EntryLine("DOOM.ZIP", " 12-01-93  Doom, shareware");
 const std::string kQuake = EntryLine("QUAKE.ZIP", " 06-22-96  Quake demo");
@@ -67,7 +66,9 @@ MoverSession::MoverSession(const std::string& disk_parent,
   Reset();
 }
 
-std::string MoverSession::MainDirectory() const { return disk_.path() + "/c/SF"; }
+std::string MoverSession::MainDirectory() const {
+  return disk_.path() + "/c/SF";
+}
 
 std::vector<std::pair<std::string, std::string>> MoverSession::Drives() const {
   return {{"DOS_DRIVE_C", disk_.path() + "/c"}, {"DOS_DRIVE_D", shm_.path()}};
@@ -97,7 +98,8 @@ void MoverSession::WriteArea(const std::string& key,
   area.listing = key + "/" + listing_name;
   area.old_bytes = listing_bytes;
   ReferenceSplit split = SplitListing(listing_bytes, EndTest::kAfterEachLine);
-  for (std::string& header : split.headers) area.headers.push_back(header.substr(0, 80));
+  for (std::string& header : split.headers)
+    area.headers.push_back(header.substr(0, 80));
   area.entries = split.entries;
   original_entries_.insert(original_entries_.end(), area.entries.begin(),
                            area.entries.end());
@@ -144,10 +146,13 @@ void MoverSession::WriteConfiguration() {
 // leave the area; no new area.
 void MoverSession::WriteSampleLayout() {
   WriteArea("disk/c/FILES/GAMES", "SFFILES.BBS",
-            JoinLines({"Games of the month", kDoom, kQuake, "-- more --",
-                       kKeen, kEmpty, kBig}),
-            {{"DOOM.ZIP", 30}, {"QUAKE.ZIP", 25000}, {"KEEN.ZIP", 10000},
-             {"EMPTY.DAT", 0}, {"BIG.BIN", 30001}});
+            JoinLines({"Games of the month", kDoom, kQuake, "-- more --", kKeen,
+                       kEmpty, kBig}),
+            {{"DOOM.ZIP", 30},
+             {"QUAKE.ZIP", 25000},
+             {"KEEN.ZIP", 10000},
+             {"EMPTY.DAT", 0},
+             {"BIG.BIN", 30001}});
   WriteArea("disk/c/FILES/UTILS", "sffiles.bbs",
             JoinLines({"Utilities", kPkzip}), {{"PKZIP.EXE", 400}});
   WriteArea("shm/UPLOADS", "SFFILES.BBS", "Uploads\r\n" + kArj,
@@ -160,8 +165,11 @@ void MoverSession::WriteSampleLayout() {
   Mark(keys_, {3, 4, 5});
   Pick(keys_, 3);
   keys_.insert(keys_.end(), {"n", "n"});
-  ExpectMoved({{"DOOM.ZIP", 1}, {"QUAKE.ZIP", 1}, {"KEEN.ZIP", 2},
-               {"EMPTY.DAT", 2}, {"BIG.BIN", 2}});
+  ExpectMoved({{"DOOM.ZIP", 1},
+               {"QUAKE.ZIP", 1},
+               {"KEEN.ZIP", 2},
+               {"EMPTY.DAT", 2},
+               {"BIG.BIN", 2}});
   expected_listings_ = {
       JoinLines({"Games of the month", "-- more --"}),
       JoinLines({"Utilities", kPkzip, kDoom, kQuake}),
@@ -222,12 +230,14 @@ void MoverSession::WriteOverwriteLayout() {
   Pick(keys_, 3);
   keys_.insert(keys_.end(), {"y", "n", "n", "n"});
   ExpectMoved({{"A.ZIP", 2}, {"C.ZIP", 2}});
-  expected_files_[areas_[2].directory + "/B.ZIP"] = original_files_["B.ZIP"][1].second;
+  expected_files_[areas_[2].directory + "/B.ZIP"] =
+      original_files_["B.ZIP"][1].second;
   expected_listings_ = {JoinLines({"Games", b_new}), JoinLines({"Utilities"}),
                         JoinLines({"Uploads", a_old, b_old, a_new, c_new})};
 }
 
-void MoverSession::ExpectMoved(const std::map<std::string, std::size_t>& moves) {
+void MoverSession::ExpectMoved(
+    const std::map<std::string, std::size_t>& moves) {
   for (const auto& [name, originals] : original_files_) {
     for (const auto& [area, content] : originals) {
       expected_files_[areas_[area].directory + "/" + name] = content;

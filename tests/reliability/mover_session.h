@@ -18,8 +18,9 @@
 namespace reliability {
 
 struct MoverArea {
-  std::string directory;  // its key in the session's snapshot: "disk/c/FILES/GAMES"
-  std::string listing;    // its listing's key
+  std::string
+      directory;  // its key in the session's snapshot: "disk/c/FILES/GAMES"
+  std::string listing;  // its listing's key
   std::string old_bytes;
   std::vector<std::string> headers;  // as a rewrite writes them
   std::vector<std::string> entries;

@@ -37,8 +37,9 @@ TEST(MoverSignals, CtrlBreakAtRandomMomentsOfASession) {
     session.Reset();
     const auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(session.Run(TRAVIK_SCRIPTED, {}).result.exit_code, 0);
-    whole = std::min(whole, std::chrono::duration_cast<std::chrono::microseconds>(
-                                std::chrono::steady_clock::now() - start));
+    whole =
+        std::min(whole, std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now() - start));
   }
 
   std::mt19937 random(977);
@@ -56,7 +57,8 @@ TEST(MoverSignals, CtrlBreakAtRandomMomentsOfASession) {
     if (!end.result.exited && end.result.signal == signal_number) {
       // Sent before the program could note it: the default action ended it
       // before it touched anything.
-      EXPECT_TRUE(session.Untouched()) << strsignal(signal_number) << " after a change";
+      EXPECT_TRUE(session.Untouched())
+          << strsignal(signal_number) << " after a change";
       ++outcomes["ended before start"];
       continue;
     }
@@ -64,14 +66,16 @@ TEST(MoverSignals, CtrlBreakAtRandomMomentsOfASession) {
         session.Check(session.Snapshot(), end, std::nullopt, 0, true);
     std::string text;
     for (const std::string& problem : problems) text += "\n  " + problem;
-    EXPECT_TRUE(problems.empty()) << strsignal(signal_number) << " after "
-                                  << delay << " us, " << MoverOutcome(end) << text;
+    EXPECT_TRUE(problems.empty())
+        << strsignal(signal_number) << " after " << delay << " us, "
+        << MoverOutcome(end) << text;
     ++outcomes[end.result.exit_code == 255
                    ? "ctrl-break with " + std::to_string(FilesCopied(session)) +
                          " of 50 copied"
                    : MoverOutcome(end)];
   }
-  std::cout << "RELIABILITY signals travik-scripted sent=" << kSignalsSent << " (";
+  std::cout << "RELIABILITY signals travik-scripted sent=" << kSignalsSent
+            << " (";
   const char* separator = "";
   for (const auto& [outcome, count] : outcomes) {
     std::cout << separator << outcome << ": " << count;

@@ -73,9 +73,10 @@ TEST(MoverTerminal, CtrlBreakDuringBlockCopiesRestoresTheTerminal) {
     ASSERT_TRUE(end.ended);
     EXPECT_EQ(end.exit_code, 0);
     EXPECT_TRUE(TerminalModesRestored(end.modes)) << end.modes;
-    EXPECT_TRUE(CursorBelowLastScreen(end)) << end.cursor_row << ScreenText(end);
-    const auto problems = session.Check(session.Snapshot(), EndOf(end),
-                                        std::nullopt, 0, false);
+    EXPECT_TRUE(CursorBelowLastScreen(end))
+        << end.cursor_row << ScreenText(end);
+    const auto problems =
+        session.Check(session.Snapshot(), EndOf(end), std::nullopt, 0, false);
     EXPECT_TRUE(problems.empty()) << Problems(problems);
   }
 
@@ -93,11 +94,13 @@ TEST(MoverTerminal, CtrlBreakDuringBlockCopiesRestoresTheTerminal) {
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
     ::kill(terminal.pid(), signal_number);
     const TerminalEnd end = terminal.WaitForEnd(kLimit);
-    ASSERT_TRUE(end.ended) << "still running after " << strsignal(signal_number);
+    ASSERT_TRUE(end.ended) << "still running after "
+                           << strsignal(signal_number);
     EXPECT_TRUE(end.exit_code == 255 || end.exit_code == 0)
         << strsignal(signal_number) << ": exit " << end.exit_code;
     EXPECT_TRUE(TerminalModesRestored(end.modes))
-        << strsignal(signal_number) << ":\n" << end.modes;
+        << strsignal(signal_number) << ":\n"
+        << end.modes;
     EXPECT_TRUE(CursorBelowLastScreen(end))
         << strsignal(signal_number) << ": cursor on row " << end.cursor_row
         << ScreenText(end);
@@ -135,7 +138,8 @@ std::vector<std::pair<long, std::string>> TracedCalls(
   }
   environment.emplace_back("FAULT_SHIM_TRACE", "1");
   TmuxTerminal terminal;
-  EXPECT_TRUE(terminal.Start(TRAVIK, session.MainDirectory(), environment, kReady));
+  EXPECT_TRUE(
+      terminal.Start(TRAVIK, session.MainDirectory(), environment, kReady));
   terminal.SendKeys(session.keys());
   EXPECT_EQ(terminal.WaitForEnd(kLimit).exit_code, 0);
   std::vector<std::pair<long, std::string>> calls;
@@ -158,7 +162,8 @@ TEST(MoverTerminal, FatalStopsRestoreTheTerminal) {
   MoverSession session("/tmp", "/dev/shm", MoverLayout::kSample);
   const ScratchDir logs;
   std::map<std::string, long> first_call;
-  for (const auto& [number, function] : TracedCalls(session, session.Roots(), {})) {
+  for (const auto& [number, function] :
+       TracedCalls(session, session.Roots(), {})) {
     if (number > 20 && function != "opendir" && function != "renameat2") {
       first_call.emplace(function, number);
     }
@@ -167,34 +172,38 @@ TEST(MoverTerminal, FatalStopsRestoreTheTerminal) {
   FaultFigures figures;
   for (const auto& [function, call] : first_call) {
     for (const FaultKind& kind : SweptFaultKinds()) {
-      if (kind.error_number == EACCES || kind.disk_fills || kind.absorbed) continue;
+      if (kind.error_number == EACCES || kind.disk_fills || kind.absorbed)
+        continue;
       const int error_number = kind.error_number;
       session.Reset();
       const std::string log = logs.Join("shim.log");
       std::remove(log.c_str());
       auto environment = session.Drives();
-      for (auto& variable : FaultEnvironment(
-               {FAULT_SHIM, session.Roots(), call, kind, log})) {
+      for (auto& variable :
+           FaultEnvironment({FAULT_SHIM, session.Roots(), call, kind, log})) {
         environment.push_back(variable);
       }
       TmuxTerminal terminal;
-      ASSERT_TRUE(terminal.Start(TRAVIK, session.MainDirectory(), environment, kReady));
+      ASSERT_TRUE(
+          terminal.Start(TRAVIK, session.MainDirectory(), environment, kReady));
       terminal.SendKeys(session.keys());
       const TerminalEnd end = terminal.WaitForEnd(kLimit);
       const std::optional<InjectedFault> fault = ReadInjectedFault(log);
       std::remove(log.c_str());
       ASSERT_TRUE(end.ended) << function << " failed: the program did not end";
-      EXPECT_TRUE(TerminalModesRestored(end.modes)) << function << ":\n" << end.modes;
+      EXPECT_TRUE(TerminalModesRestored(end.modes)) << function << ":\n"
+                                                    << end.modes;
       EXPECT_TRUE(CursorBelowLastScreen(end))
-          << function << ": cursor on row " << end.cursor_row << ScreenText(end);
+          << function << ": cursor on row " << end.cursor_row
+          << ScreenText(end);
       const auto problems = session.Check(session.Snapshot(), EndOf(end), fault,
                                           error_number, false);
-      EXPECT_TRUE(problems.empty()) << kind.name << " on " << function
-                                    << " (call " << call << "), exit "
-                                    << end.exit_code << ":" << Problems(problems);
+      EXPECT_TRUE(problems.empty())
+          << kind.name << " on " << function << " (call " << call << "), exit "
+          << end.exit_code << ":" << Problems(problems);
       if (fault) {
-        figures.Count("travik-tmux", kind.name,
-                      MoverOutcome(EndOf(end)), !problems.empty());
+        figures.Count("travik-tmux", kind.name, MoverOutcome(EndOf(end)),
+                      !problems.empty());
       }
     }
   }
@@ -238,15 +247,16 @@ TEST(MoverTerminal, ConsoleFailuresRestoreTheTerminal) {
         environment.push_back(variable);
       }
       TmuxTerminal terminal;
-      ASSERT_TRUE(terminal.Start(TRAVIK, session.MainDirectory(), environment, kReady));
+      ASSERT_TRUE(
+          terminal.Start(TRAVIK, session.MainDirectory(), environment, kReady));
       terminal.SendKeys(session.keys());
       const TerminalEnd end = terminal.WaitForEnd(kLimit);
       const std::optional<InjectedFault> fault = ReadInjectedFault(log);
       std::remove(log.c_str());
       ASSERT_TRUE(end.ended) << kind.name << " on console call " << call
                              << ": the program did not end" << ScreenText(end);
-      EXPECT_TRUE(TerminalModesRestored(end.modes))
-          << "call " << call << ":\n" << end.modes;
+      EXPECT_TRUE(TerminalModesRestored(end.modes)) << "call " << call << ":\n"
+                                                    << end.modes;
       // An interrupted call is made again: the session goes on to its end.
       const auto problems = session.Check(session.Snapshot(), EndOf(end),
                                           kind.absorbed ? std::nullopt : fault,

@@ -21,12 +21,12 @@ struct ProgramSpec {
 };
 
 struct ProgramResult {
-  bool exited = false;      // false: ended by a signal or by the limit
+  bool exited = false;  // false: ended by a signal or by the limit
   int exit_code = -1;
-  int signal = 0;           // the signal that ended it, when not exited
-  bool timed_out = false;   // killed after the limit
-  std::string output;       // standard output
-  std::string errors;       // standard error
+  int signal = 0;          // the signal that ended it, when not exited
+  bool timed_out = false;  // killed after the limit
+  std::string output;      // standard output
+  std::string errors;      // standard error
 };
 
 // A started program; Wait collects its output and how it ended.

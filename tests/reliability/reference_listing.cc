@@ -35,7 +35,8 @@ std::vector<std::string> ReferenceLines(std::string_view bytes,
                                         EndTest placement) {
   std::vector<std::string> lines;
   std::size_t at = 0;
-  if (placement == EndTest::kAfterEachLine) lines.push_back(NextLine(bytes, at));
+  if (placement == EndTest::kAfterEachLine)
+    lines.push_back(NextLine(bytes, at));
   while (!TextEnded(bytes, at)) lines.push_back(NextLine(bytes, at));
   return lines;
 }

@@ -38,22 +38,25 @@ TEST_P(SorterFaultSweep, EveryFileOperationFailedInTurn) {
     CopyTree(pristine, run);
     const std::string log = scratch.Join("shim.log");
     RemoveTree(log);
-    ProgramSpec spec{ORDALYN_BINARY, {}, run + "/" + tree.main_directory,
+    ProgramSpec spec{ORDALYN_BINARY,
+                     {},
+                     run + "/" + tree.main_directory,
                      DriveEnvironment(tree, run)};
-    for (auto& variable : FaultEnvironment(
-             {FAULT_SHIM, {run}, call, kind, log})) {
+    for (auto& variable :
+         FaultEnvironment({FAULT_SHIM, {run}, call, kind, log})) {
       spec.environment.push_back(variable);
     }
     const ProgramResult result = RunProgram(spec);
     const std::optional<InjectedFault> fault = ReadInjectedFault(log);
     // An absorbed failure is checked as no failure: the run must complete.
-    const std::vector<std::string> problems =
-        CheckSorterRun(tree, before, Snapshot(run), result,
-                       kind.absorbed ? std::nullopt : fault, error_number, false);
+    const std::vector<std::string> problems = CheckSorterRun(
+        tree, before, Snapshot(run), result,
+        kind.absorbed ? std::nullopt : fault, error_number, false);
     for (const std::string& problem : problems) {
       ADD_FAILURE() << kind.name << " on call " << call
-                    << (fault ? " (" + fault->function + " " + fault->object + ")"
-                              : std::string(" (none)"))
+                    << (fault
+                            ? " (" + fault->function + " " + fault->object + ")"
+                            : std::string(" (none)"))
                     << ": " << problem;
     }
     if (!fault) break;
@@ -82,7 +85,9 @@ TEST_P(SorterConsoleSweep, EveryConsoleWriteFailedInTurn) {
     CopyTree(pristine, run);
     const std::string log = scratch.Join("shim.log");
     RemoveTree(log);
-    ProgramSpec spec{ORDALYN_BINARY, {}, run + "/" + tree.main_directory,
+    ProgramSpec spec{ORDALYN_BINARY,
+                     {},
+                     run + "/" + tree.main_directory,
                      DriveEnvironment(tree, run)};
     for (auto& variable :
          FaultEnvironment({FAULT_SHIM, {}, call, kind, log, {1}})) {
@@ -90,12 +95,12 @@ TEST_P(SorterConsoleSweep, EveryConsoleWriteFailedInTurn) {
     }
     const ProgramResult result = RunProgram(spec);
     const std::optional<InjectedFault> fault = ReadInjectedFault(log);
-    const std::vector<std::string> problems =
-        CheckSorterRun(tree, before, Snapshot(run), result,
-                       kind.absorbed ? std::nullopt : fault, kind.error_number,
-                       false);
+    const std::vector<std::string> problems = CheckSorterRun(
+        tree, before, Snapshot(run), result,
+        kind.absorbed ? std::nullopt : fault, kind.error_number, false);
     for (const std::string& problem : problems) {
-      ADD_FAILURE() << kind.name << " on console write " << call << ": " << problem;
+      ADD_FAILURE() << kind.name << " on console write " << call << ": "
+                    << problem;
     }
     if (!fault) break;
     figures.Count("ordalyn-console", kind.name, SorterOutcome(result),
@@ -122,7 +127,9 @@ TEST(SorterFaultPlace, SameInEveryRunDifferentPerOperation) {
       CopyTree(pristine, run);
       const std::string log = scratch.Join("shim.log");
       RemoveTree(log);
-      ProgramSpec spec{ORDALYN_BINARY, {}, run + "/" + tree.main_directory,
+      ProgramSpec spec{ORDALYN_BINARY,
+                       {},
+                       run + "/" + tree.main_directory,
                        DriveEnvironment(tree, run)};
       for (auto& variable : FaultEnvironment(
                {FAULT_SHIM, {run}, call, SweptFaultKinds().front(), log})) {
@@ -135,7 +142,8 @@ TEST(SorterFaultPlace, SameInEveryRunDifferentPerOperation) {
       function = ReadInjectedFault(log)->function;
     }
     if (messages.empty()) continue;
-    EXPECT_EQ(messages.size(), 1u) << "call " << call << " stopped at different places";
+    EXPECT_EQ(messages.size(), 1u)
+        << "call " << call << " stopped at different places";
     places_by_function[function].insert(*messages.begin());
   }
   std::set<std::string> places;
@@ -159,7 +167,11 @@ INSTANTIATE_TEST_SUITE_P(Errnos, SorterConsoleSweep,
 
 INSTANTIATE_TEST_SUITE_P(Errnos, SorterFaultSweep,
                          ::testing::ValuesIn(SweptFaultKinds()),
-                         [](const auto& test) { return test.param.disk_fills ? std::string("DiskFills") : test.param.name; });
+                         [](const auto& test) {
+                           return test.param.disk_fills
+                                      ? std::string("DiskFills")
+                                      : test.param.name;
+                         });
 
 }  // namespace
 }  // namespace reliability

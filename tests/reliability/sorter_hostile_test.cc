@@ -27,8 +27,9 @@ const std::string kAreaFileNotFound =
 
 // Four entries out of order, so that a listing holding them is rewritten.
 std::string FourEntries() {
-  return JoinLines({EntryLine("ZETA.ZIP", "last"), EntryLine("ALPHA.ZIP", "first"),
-                    EntryLine("GAMMA.ZIP", "third"), EntryLine("BETA.ZIP", "second")});
+  return JoinLines(
+      {EntryLine("ZETA.ZIP", "last"), EntryLine("ALPHA.ZIP", "first"),
+       EntryLine("GAMMA.ZIP", "third"), EntryLine("BETA.ZIP", "second")});
 }
 
 struct HostileCase {
@@ -64,7 +65,9 @@ std::vector<HostileCase> Cases() {
          ::symlink("REAL", (root + "/c/LINKED").c_str());
          return std::vector<AreaSpec>{{"Linked", "C:\\LINKED\\"}};
        },
-       {"c/REAL/SFFILES.BBS"}, 0, " Working on Sffiles.BBS in this dir: C:\\LINKED\\"},
+       {"c/REAL/SFFILES.BBS"},
+       0,
+       " Working on Sffiles.BBS in this dir: C:\\LINKED\\"},
       {"ListingIsASymbolicLinkOutOfTheDrive",
        [](const std::string& root) {
          OneListing(root, "elsewhere", FourEntries());
@@ -74,7 +77,9 @@ std::vector<HostileCase> Cases() {
          return std::vector<AreaSpec>{{"A", "C:\\A\\"}};
        },
        // The new version replaces the link; the file it named is kept.
-       {"c/A/SFFILES.BBS"}, 0, " Working on Sffiles.BBS in this dir: C:\\A\\"},
+       {"c/A/SFFILES.BBS"},
+       0,
+       " Working on Sffiles.BBS in this dir: C:\\A\\"},
       {"ScratchNameIsASymbolicLinkOutOfTheDrive",
        [](const std::string& root) {
          OneListing(root, "c/A", FourEntries());
@@ -86,33 +91,43 @@ std::vector<HostileCase> Cases() {
        },
        // Refused as a path that cannot be followed: the file it names keeps
        // its bytes, the listing stays as it was.
-       {}, 3, ""},
+       {},
+       3,
+       ""},
       {"ListingIsADirectory",
        [](const std::string& root) {
          MakeDirectories(root + "/c/A/SFFILES.BBS");
          WriteFile(root + "/c/A/SFFILES.BBS/inside", "x");
          return std::vector<AreaSpec>{{"A", "C:\\A\\"}};
        },
-       {}, 0, kListingNotFound},
+       {},
+       0,
+       kListingNotFound},
       {"ListingIsAFifo",
        [](const std::string& root) {
          MakeDirectories(root + "/c/A");
          ::mkfifo((root + "/c/A/sffiles.bbs").c_str(), 0644);
          return std::vector<AreaSpec>{{"A", "C:\\A\\"}};
        },
-       {}, 0, kListingNotFound},
+       {},
+       0,
+       kListingNotFound},
       {"AreaFileIsADirectory",
        [](const std::string& root) {
          MakeDirectories(root + "/c/BBS/SFFAREA.DAT");
          return std::vector<AreaSpec>{};
        },
-       {}, 0, kAreaFileNotFound},
+       {},
+       0,
+       kAreaFileNotFound},
       {"HundredMegabyteLineWithoutLineEnd",
        [](const std::string& root) {
          OneListing(root, "c/A", FourEntries() + std::string(100 << 20, 'x'));
          return std::vector<AreaSpec>{{"A", "C:\\A\\"}};
        },
-       {"c/A/SFFILES.BBS"}, 0, " Working on Sffiles.BBS in this dir: C:\\A\\"},
+       {"c/A/SFFILES.BBS"},
+       0,
+       " Working on Sffiles.BBS in this dir: C:\\A\\"},
       {"MillionEmptyLines",
        [](const std::string& root) {
          std::string bytes;
@@ -120,7 +135,9 @@ std::vector<HostileCase> Cases() {
          OneListing(root, "c/A", FourEntries() + bytes + FourEntries());
          return std::vector<AreaSpec>{{"A", "C:\\A\\"}};
        },
-       {"c/A/SFFILES.BBS"}, 0, " Working on Sffiles.BBS in this dir: C:\\A\\"},
+       {"c/A/SFFILES.BBS"},
+       0,
+       " Working on Sffiles.BBS in this dir: C:\\A\\"},
       {"DotDotStopsAtTheDriveRoot",
        [](const std::string& root) {
          // Decoys beside the drive's root: the climbs must never reach them.
@@ -131,7 +148,8 @@ std::vector<HostileCase> Cases() {
                                       {"Two", "C:..\\..\\..\\..\\UP"},
                                       {"Three", "\\..\\ESCAPE\\..\\..\\UP\\"}};
        },
-       {"c/ESCAPE/SFFILES.BBS", "c/UP/SFFILES.BBS"}, 0,
+       {"c/ESCAPE/SFFILES.BBS", "c/UP/SFFILES.BBS"},
+       0,
        " Working on Sffiles.BBS in this dir: \\..\\ESCAPE\\..\\..\\UP\\"},
   };
 }
@@ -149,15 +167,18 @@ TEST_P(SorterHostileTree, EndsClearlyAndTouchesOnlyTheNamedListings) {
   }
   const TreeSnapshot before = Snapshot(root);
 
-  const ProgramResult result = RunProgram(
-      {ORDALYN_BINARY, {}, root + "/c/BBS", {{"DOS_DRIVE_C", root + "/c"}},
-       std::chrono::seconds(60)});
+  const ProgramResult result = RunProgram({ORDALYN_BINARY,
+                                           {},
+                                           root + "/c/BBS",
+                                           {{"DOS_DRIVE_C", root + "/c"}},
+                                           std::chrono::seconds(60)});
   ASSERT_TRUE(result.exited) << Describe(result);
   EXPECT_EQ(result.exit_code, hostile.exit_code) << result.output;
   const std::vector<std::string> lines = OutputLines(result.output);
   ASSERT_FALSE(lines.empty());
   if (hostile.last_line.empty()) {
-    EXPECT_EQ(RuntimeErrorNumber(lines.back()), hostile.exit_code) << lines.back();
+    EXPECT_EQ(RuntimeErrorNumber(lines.back()), hostile.exit_code)
+        << lines.back();
   } else {
     EXPECT_EQ(lines.back(), hostile.last_line);
   }
@@ -168,10 +189,9 @@ TEST_P(SorterHostileTree, EndsClearlyAndTouchesOnlyTheNamedListings) {
   for (const std::string& listing : hostile.sorted_listings) {
     ASSERT_TRUE(after.contains(listing)) << listing;
     // Through a link, the old bytes are those of the file it names.
-    const std::string old_bytes =
-        before.at(listing).kind == EntryKind::kSymlink
-            ? ReadFile(before.at(listing).content)
-            : before.at(listing).content;
+    const std::string old_bytes = before.at(listing).kind == EntryKind::kSymlink
+                                      ? ReadFile(before.at(listing).content)
+                                      : before.at(listing).content;
     EXPECT_EQ(after.at(listing).content, ReferenceSortedListing(old_bytes))
         << listing;
     before_rest.erase(listing);

@@ -33,7 +33,8 @@ SorterArea WriteArea(const std::string& root, const std::string& directory,
     if (!ReferenceIsEntry(line) || lines.size() > kMostFilesWritten) continue;
     std::string name = line.substr(0, 14);
     name.erase(name.find_last_not_of(' ') + 1);
-    WriteFile(root + "/" + directory + "/" + name, FileContent(static_cast<int>(line.size()), 100));
+    WriteFile(root + "/" + directory + "/" + name,
+              FileContent(static_cast<int>(line.size()), 100));
   }
   area.old_bytes = std::move(bytes);
   area.sorted_bytes = ReferenceSortedListing(area.old_bytes);
@@ -62,12 +63,14 @@ RunEnd ClassifyEnd(const ProgramResult& result, std::size_t area_count,
   const std::string last = lines.empty() ? "" : lines.back();
   // "^C" stands at the cursor: on a line of its own between listings, or
   // after an area's line when the break came before its line end.
-  if (result.exit_code == 255 && last.ends_with("^C")) return RunEnd::kCtrlBreak;
+  if (result.exit_code == 255 && last.ends_with("^C"))
+    return RunEnd::kCtrlBreak;
   if (result.exit_code == 0) {
     if (last == kListingNotFound || last == kAreaFileNotFound) {
       return RunEnd::kMessage;
     }
-    if (working == area_count && (area_count == 0 || StartsWith(last, kWorkingOn))) {
+    if (working == area_count &&
+        (area_count == 0 || StartsWith(last, kWorkingOn))) {
       return RunEnd::kComplete;
     }
     return RunEnd::kOther;
@@ -95,18 +98,20 @@ SorterTree WriteSampleSorterTree(const std::string& root) {
   tree.drives = {{'C', "c"}, {'D', "d"}};
   MakeDirectories(root + "/c/BBS");
   std::mt19937 random(7);
-  const std::string long_entry = EntryLine("LONGLINE.TXT", std::string(300, 'x'));
+  const std::string long_entry =
+      EntryLine("LONGLINE.TXT", std::string(300, 'x'));
   const std::string long_header(100, '=');
-  tree.areas.push_back(WriteArea(
-      root, "c/FILES/GAMES", "SFFILES.BBS",
-      "Games for DOS\r\n" + Entries(0, 3, random) + long_header + "\r\n" +
-          long_entry + "\r\n" + Entries(10, 2, random)));
-  tree.areas.push_back(WriteArea(
-      root, "c/FILES/UTILS", "sffiles.bbs",
-      Entries(20, 5, random) + "\x1a" + "after the mark\r\n"));
-  tree.areas.push_back(WriteArea(
-      root, "c/FILES/SMALL", "sffiles.bbs",
-      Entries(30, 2, random) + "a header between\r\n" + Entries(40, 1, random)));
+  tree.areas.push_back(WriteArea(root, "c/FILES/GAMES", "SFFILES.BBS",
+                                 "Games for DOS\r\n" + Entries(0, 3, random) +
+                                     long_header + "\r\n" + long_entry +
+                                     "\r\n" + Entries(10, 2, random)));
+  tree.areas.push_back(
+      WriteArea(root, "c/FILES/UTILS", "sffiles.bbs",
+                Entries(20, 5, random) + "\x1a" + "after the mark\r\n"));
+  tree.areas.push_back(WriteArea(root, "c/FILES/SMALL", "sffiles.bbs",
+                                 Entries(30, 2, random) +
+                                     "a header between\r\n" +
+                                     Entries(40, 1, random)));
   tree.areas.push_back(WriteArea(
       root, "d/UPLOADS", "SFFILES.BBS",
       "New uploads\rsecond header\n still the second\r\n" +
@@ -114,8 +119,9 @@ SorterTree WriteSampleSorterTree(const std::string& root) {
   ::chmod((root + "/d/UPLOADS/SFFILES.BBS").c_str(), 0640);
   tree.areas.push_back(WriteArea(root, "c/FILES/EMPTY", "SFFILES.BBS", ""));
   // More than one buffer of text each way: reads and writes fail mid-file.
-  tree.areas.push_back(WriteArea(root, "c/FILES/LARGE", "SFFILES.BBS",
-                                 "A large area\r\n" + Entries(60, 3000, random)));
+  tree.areas.push_back(
+      WriteArea(root, "c/FILES/LARGE", "SFFILES.BBS",
+                "A large area\r\n" + Entries(60, 3000, random)));
   MakeDirectories(root + "/c/FILES/OLD");
   WriteFile(root + "/c/BBS/SFFAREA.DAT",
             AreaFileBytes({{"Games", "C:\\FILES\\GAMES\\"},
@@ -141,7 +147,8 @@ SorterTree WriteManyAreaTree(const std::string& root, int area_count,
     std::string bytes = "Area " + std::to_string(i) + "\r\n";
     for (int e = 0; e < entries; ++e) {
       bytes += EntryLine(FileName(static_cast<int>(random() % 100000)),
-                         "file " + std::to_string(random())) + "\r\n";
+                         "file " + std::to_string(random())) +
+               "\r\n";
     }
     MakeDirectories(root + "/c/" + name);
     SorterArea area;
@@ -187,10 +194,11 @@ std::vector<std::string> CheckSorterRun(
   if (end == RunEnd::kFatalStop) {
     if (!fault) {
       problems.push_back("fatal stop with no fault injected: " + result.output);
-    } else if (!AllowedStopCodes(*fault, error_number).contains(result.exit_code)) {
-      problems.push_back("exit " + std::to_string(result.exit_code) +
-                         " for " + ErrnoName(error_number) + " on " +
-                         fault->function + " " + fault->object);
+    } else if (!AllowedStopCodes(*fault, error_number)
+                    .contains(result.exit_code)) {
+      problems.push_back("exit " + std::to_string(result.exit_code) + " for " +
+                         ErrnoName(error_number) + " on " + fault->function +
+                         " " + fault->object);
     }
   }
   if (!fault && !interrupted && end != RunEnd::kComplete) {
@@ -202,8 +210,8 @@ std::vector<std::string> CheckSorterRun(
   // Ctrl-Break before the line end of an area's line: that area was never
   // begun.
   const std::vector<std::string> lines = OutputLines(result.output);
-  const bool break_after_area_line = end == RunEnd::kCtrlBreak &&
-                                     !lines.empty() && lines.back() != "^C";
+  const bool break_after_area_line =
+      end == RunEnd::kCtrlBreak && !lines.empty() && lines.back() != "^C";
   for (std::size_t i = 0; i < tree.areas.size(); ++i) {
     const SorterArea& area = tree.areas[i];
     const long index = static_cast<long>(i);

@@ -24,7 +24,7 @@ struct SorterArea {
 // The tree as the sorter's run will meet it: a main directory with the
 // area file, the drives' roots, and the active areas in record order.
 struct SorterTree {
-  std::string main_directory;  // relative to the root
+  std::string main_directory;                        // relative to the root
   std::vector<std::pair<char, std::string>> drives;  // letter, relative root
   std::vector<SorterArea> areas;
 };

@@ -21,30 +21,32 @@ constexpr int kRuns = 40;
 constexpr const char* kFiuRun = "/usr/bin/fiu-run";
 
 TEST(SorterLibfiu, RandomOpenAndReadFailures) {
-  if (!std::filesystem::exists(kFiuRun)) GTEST_SKIP() << "fiu-utils is not installed";
+  if (!std::filesystem::exists(kFiuRun))
+    GTEST_SKIP() << "fiu-utils is not installed";
   ScratchDir scratch;
   const std::string pristine = scratch.Join("pristine");
   const std::string run = scratch.Join("run");
   const SorterTree tree = WriteSampleSorterTree(pristine);
   const TreeSnapshot before = Snapshot(pristine);
-  const InjectedFault random_faults{0, std::string(kRandomFaults), "opens and reads"};
+  const InjectedFault random_faults{0, std::string(kRandomFaults),
+                                    "opens and reads"};
   std::map<std::string, int> outcomes;
   for (int i = 0; i < kRuns; ++i) {
     RemoveTree(run);
     CopyTree(pristine, run);
-    ProgramSpec spec{kFiuRun,
-                     {"-x", "-c",
-                      "enable_random name=posix/io/oc/open,probability=0.03",
-                      "-c", "enable_random name=posix/io/rw/read,probability=0.03",
-                      ORDALYN_BINARY},
-                     run + "/" + tree.main_directory,
-                     DriveEnvironment(tree, run)};
+    ProgramSpec spec{
+        kFiuRun,
+        {"-x", "-c", "enable_random name=posix/io/oc/open,probability=0.03",
+         "-c", "enable_random name=posix/io/rw/read,probability=0.03",
+         ORDALYN_BINARY},
+        run + "/" + tree.main_directory,
+        DriveEnvironment(tree, run)};
     // A sanitizer build must accept the preloads ahead of its runtime.
     spec.environment.emplace_back("ASAN_OPTIONS",
                                   "verify_asan_link_order=0:detect_leaks=0");
     const ProgramResult result = RunProgram(spec);
-    for (const std::string& problem :
-         CheckSorterRun(tree, before, Snapshot(run), result, random_faults, 0, false)) {
+    for (const std::string& problem : CheckSorterRun(
+             tree, before, Snapshot(run), result, random_faults, 0, false)) {
       ADD_FAILURE() << "run " << i << ": " << problem;
     }
     ++outcomes[SorterOutcome(result)];

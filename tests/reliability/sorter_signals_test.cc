@@ -1,14 +1,14 @@
-// Ctrl-Break (SIGINT, SIGTERM, SIGHUP, SIGQUIT) sent to Ordalyn at random moments
-// while it sorts many areas: the listing being written is finished, the run
-// ends with "^C" and exit code 255, and every listing is old or sorted.
+// Ctrl-Break (SIGINT, SIGTERM, SIGHUP, SIGQUIT) sent to Ordalyn at random
+// moments while it sorts many areas: the listing being written is finished, the
+// run ends with "^C" and exit code 255, and every listing is old or sorted.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
-#include <map>
 #include <iostream>
+#include <map>
 #include <random>
 #include <thread>
 
@@ -30,7 +30,9 @@ TEST(SorterSignals, CtrlBreakAtRandomMomentsFinishesTheListingInHand) {
   const std::string run = scratch.Join("run");
   const SorterTree tree = WriteManyAreaTree(pristine, kAreas, kEntriesPerArea);
   const TreeSnapshot before = Snapshot(pristine);
-  const ProgramSpec spec{ORDALYN_BINARY, {}, run + "/" + tree.main_directory,
+  const ProgramSpec spec{ORDALYN_BINARY,
+                         {},
+                         run + "/" + tree.main_directory,
                          DriveEnvironment(tree, run)};
 
   // How long a whole run takes here (the shortest of three), to spread the
@@ -69,8 +71,8 @@ TEST(SorterSignals, CtrlBreakAtRandomMomentsFinishesTheListingInHand) {
     }
     for (const std::string& problem :
          CheckSorterRun(tree, before, after, result, std::nullopt, 0, true)) {
-      ADD_FAILURE() << "signal " << signal_number << " (" << strsignal(signal_number)
-                    << "): " << problem;
+      ADD_FAILURE() << "signal " << signal_number << " ("
+                    << strsignal(signal_number) << "): " << problem;
     }
     ++outcomes[SorterOutcome(result)];
   }

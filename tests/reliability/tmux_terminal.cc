@@ -68,23 +68,35 @@ bool TmuxTerminal::Start(
   const std::string script = work_.Join("run.sh");
   WriteFile(script,
             "#!/bin/sh\n"
-            "cd " + Quoted(directory) + " || exit 1\n"
-            "sh -c 'echo $$ > " + work_.Join("pid") + "; exec env" +
-                assignments + " " + Quoted(program) + "'\n"
-            "echo $? > " + work_.Join("exit.tmp") + "\n"
-            "stty -a > " + work_.Join("modes") + "\n"
-            // Keys typed after the program ended must not echo over its
-            // last screen.
-            "stty -echo\n"
-            "mv " + work_.Join("exit.tmp") + " " + work_.Join("exit") + "\n"
-            "exec sleep 600\n");
+            "cd " +
+                Quoted(directory) +
+                " || exit 1\n"
+                "sh -c 'echo $$ > " +
+                work_.Join("pid") + "; exec env" + assignments + " " +
+                Quoted(program) +
+                "'\n"
+                "echo $? > " +
+                work_.Join("exit.tmp") +
+                "\n"
+                "stty -a > " +
+                work_.Join("modes") +
+                "\n"
+                // Keys typed after the program ended must not echo over its
+                // last screen.
+                "stty -echo\n"
+                "mv " +
+                work_.Join("exit.tmp") + " " + work_.Join("exit") +
+                "\n"
+                "exec sleep 600\n");
   ::chmod(script.c_str(), 0755);
   Tmux({"new-session", "-d", "-s", "run", "-x", "80", "-y", "25", script});
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::chrono::steady_clock::now() < deadline) {
     std::ifstream pid_file(work_.Join("pid"));
     const bool ended = std::filesystem::exists(work_.Join("exit"));
-    if (pid_file >> pid_ && (ended || Contains(Screen(), ready_text))) return true;
+    if (pid_file >> pid_ && (ended || Contains(Screen(), ready_text)))
+      return true;
     std::this_thread::sleep_for(kPoll);
   }
   return false;
@@ -99,7 +111,8 @@ void TmuxTerminal::SendKeys(const std::vector<std::string>& keys) const {
 std::vector<std::string> TmuxTerminal::Screen() const {
   std::vector<std::string> rows;
   std::istringstream pane(Tmux({"capture-pane", "-p", "-t", "run"}));
-  for (std::string row; std::getline(pane, row);) rows.push_back(TrimRight(row));
+  for (std::string row; std::getline(pane, row);)
+    rows.push_back(TrimRight(row));
   return rows;
 }
 
@@ -114,7 +127,9 @@ TerminalEnd TmuxTerminal::WaitForEnd(std::chrono::milliseconds limit) const {
       end.modes.assign(std::istreambuf_iterator<char>(modes), {});
       end.screen_rows = Screen();
       end.cursor_row =
-          std::atoi(Tmux({"display-message", "-p", "-t", "run", "#{cursor_y}"}).c_str()) + 1;
+          std::atoi(Tmux({"display-message", "-p", "-t", "run", "#{cursor_y}"})
+                        .c_str()) +
+          1;
       return end;
     }
     std::this_thread::sleep_for(kPoll);

@@ -16,11 +16,11 @@
 namespace reliability {
 
 struct TerminalEnd {
-  bool ended = false;      // false: still running at the limit
+  bool ended = false;  // false: still running at the limit
   int exit_code = -1;
-  std::string modes;       // `stty -a` after the program ended
+  std::string modes;                     // `stty -a` after the program ended
   std::vector<std::string> screen_rows;  // the pane, trailing blanks cut
-  int cursor_row = 0;      // from 1, where the shell would go on
+  int cursor_row = 0;                    // from 1, where the shell would go on
 };
 
 class TmuxTerminal {
@@ -32,9 +32,10 @@ class TmuxTerminal {
 
   // Starts program in directory with the environment, and waits until its
   // screen shows ready_text or it has ended (false when neither comes).
-  bool Start(const std::string& program, const std::string& directory,
-             const std::vector<std::pair<std::string, std::string>>& environment,
-             const std::string& ready_text);
+  bool Start(
+      const std::string& program, const std::string& directory,
+      const std::vector<std::pair<std::string, std::string>>& environment,
+      const std::string& ready_text);
   pid_t pid() const { return pid_; }
   // Keys as tmux names them: "Enter", "Down", "Space", "y"...
   void SendKeys(const std::vector<std::string>& keys) const;

@@ -1,4 +1,6 @@
 // The sort of the entry table: byte order, for every order of entries.
+#include "sorter/entry_table.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -6,8 +8,6 @@
 #include <random>
 #include <string>
 #include <vector>
-
-#include "sorter/entry_table.h"
 
 namespace {
 
@@ -26,8 +26,7 @@ Texts Sorted(const Texts& texts) {
   std::vector<sorter::EntrySlot> table = Table(texts, arena);
   if (!table.empty()) sorter::SortEntryTable(table, 0, table.size() - 1);
   Texts out;
-  for (const sorter::EntrySlot& slot : table)
-    out.emplace_back(slot.text());
+  for (const sorter::EntrySlot& slot : table) out.emplace_back(slot.text());
   return out;
 }
 
@@ -52,8 +51,9 @@ TEST(EntryTextLess, ComparesUnsignedBytesShorterFirst) {
 
 TEST(SortEntryTable, SlotsCompareAsTheirTexts) {
   // Texts that agree in their first eight bytes, or end within them.
-  const Texts texts = {"ABCDEFGHz", "ABCDEFGH",  "ABCDEFGHa", "ABC",
-                       std::string("ABC\0", 4), "ABCDEFG\xff", "abc", "AB"};
+  const Texts texts = {
+      "ABCDEFGHz",   "ABCDEFGH", "ABCDEFGHa", "ABC", std::string("ABC\0", 4),
+      "ABCDEFG\xff", "abc",      "AB"};
   EXPECT_EQ(Sorted(texts), ByteOrder(texts));
 }
 
@@ -104,15 +104,15 @@ TEST_P(SortEntryTableOrders, GiveByteOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, SortEntryTableOrders,
-    testing::Values(
-        OrderCase{"Empty", {}}, OrderCase{"One", {"A"}},
-        OrderCase{"Two", {"B", "A"}}, OrderCase{"Three", {"B", "C", "A"}},
-        OrderCase{"Random", RandomEntries(50'000, 1, 26)},
-        OrderCase{"FewDistinct", RandomEntries(50'000, 2, 2)},
-        OrderCase{"Ascending", Ascending(50'000)},
-        OrderCase{"Descending", Reversed(Ascending(50'000))},
-        OrderCase{"AllIdentical", Texts(50'000, "SAME.ZIP")},
-        OrderCase{"OrganPipe", OrganPipe(50'000)}),
+    testing::Values(OrderCase{"Empty", {}}, OrderCase{"One", {"A"}},
+                    OrderCase{"Two", {"B", "A"}},
+                    OrderCase{"Three", {"B", "C", "A"}},
+                    OrderCase{"Random", RandomEntries(50'000, 1, 26)},
+                    OrderCase{"FewDistinct", RandomEntries(50'000, 2, 2)},
+                    OrderCase{"Ascending", Ascending(50'000)},
+                    OrderCase{"Descending", Reversed(Ascending(50'000))},
+                    OrderCase{"AllIdentical", Texts(50'000, "SAME.ZIP")},
+                    OrderCase{"OrganPipe", OrganPipe(50'000)}),
     [](const testing::TestParamInfo<OrderCase>& case_info) {
       return std::string(case_info.param.name);
     });

@@ -1,6 +1,5 @@
 // Ordalyn on one area: what becomes of its listing, byte for byte.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <regex>
@@ -78,7 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "b.zip            ,x"})},
         ListingCase{"DuplicatesBothKept", CrLfLines({kB, kA, kB, kC}),
                     CrLfLines({kA, kB, kB, kC})},
-        ListingCase{"LongLinesCut", CrLfLines({kLongHeader, kLongEntry, kD, kC, kB}),
+        ListingCase{"LongLinesCut",
+                    CrLfLines({kLongHeader, kLongEntry, kD, kC, kB}),
                     CrLfLines({kLongHeader.substr(0, 80), kB, kC, kD,
                                kLongEntry.substr(0, 255)})},
         ListingCase{"TextEndsAtCtrlZ",
@@ -120,8 +120,9 @@ TEST_F(OneAreaTest, ADirectoryNamedLikeTheScratchFileIsAFatalStop) {
   EXPECT_EQ(result.exit_code, 5);
   EXPECT_TRUE(std::regex_match(
       result.output,
-      std::regex(" Working on Sffiles\\.BBS in this dir: C:\\\\FILES\\\\AREA\\\\\n"
-                 "Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
+      std::regex(
+          " Working on Sffiles\\.BBS in this dir: C:\\\\FILES\\\\AREA\\\\\n"
+          "Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\n")))
       << result.output;
   EXPECT_EQ(tree_.ReadFile("FILES/AREA/SFFILES.BBS"), before);
   EXPECT_EQ(tree_.Names("FILES/AREA"),

@@ -1,7 +1,8 @@
 // Ordalyn's run over SFFAREA.DAT: which areas it visits, what it says, how
 // it ends.
-#include <gtest/gtest.h>
+#include "tests/sorter/ordalyn_run.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -11,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "tests/sorter/ordalyn_run.h"
 #include "tests/support/bbs_records.h"
 #include "tests/support/scratch_tree.h"
 
@@ -22,16 +22,12 @@ using test_support::CrLfLines;
 
 constexpr std::string_view kWorking = " Working on Sffiles.BBS in this dir: ";
 
-const std::string kUnsorted = CrLfLines({"Header",
-                                         "D.ZIP            ,  4 Fourth",
-                                         "C.ZIP            ,  3 Third",
-                                         "B.ZIP            ,  2 Second",
-                                         "A.ZIP            ,  1 First"});
-const std::string kSorted = CrLfLines({"Header",
-                                       "A.ZIP            ,  1 First",
-                                       "B.ZIP            ,  2 Second",
-                                       "C.ZIP            ,  3 Third",
-                                       "D.ZIP            ,  4 Fourth"});
+const std::string kUnsorted = CrLfLines(
+    {"Header", "D.ZIP            ,  4 Fourth", "C.ZIP            ,  3 Third",
+     "B.ZIP            ,  2 Second", "A.ZIP            ,  1 First"});
+const std::string kSorted = CrLfLines(
+    {"Header", "A.ZIP            ,  1 First", "B.ZIP            ,  2 Second",
+     "C.ZIP            ,  3 Third", "D.ZIP            ,  4 Fourth"});
 
 class RunTest : public testing::Test {
  protected:
@@ -41,14 +37,16 @@ class RunTest : public testing::Test {
       bytes += test_support::AreaRecordBytes(area);
     tree_.WriteFile("BBS/SFFAREA.DAT", bytes);
   }
-  ordalyn_test::RunResult Run(const ordalyn_test::OutputWatch& watch = nullptr) {
+  ordalyn_test::RunResult Run(
+      const ordalyn_test::OutputWatch& watch = nullptr) {
     return ordalyn_test::RunOrdalyn(tree_.Join("BBS"), tree_.path(), watch);
   }
   test_support::ScratchTree tree_;
 };
 
 TEST_F(RunTest, AMissingListingEndsTheRun) {
-  WriteAreas({{.directory = "C:\\A1"}, {.directory = "C:\\A2\\"},
+  WriteAreas({{.directory = "C:\\A1"},
+              {.directory = "C:\\A2\\"},
               {.directory = "C:\\A3"}});
   tree_.WriteFile("A1/SFFILES.BBS", kUnsorted);
   tree_.MakeDirectory("A2");
@@ -95,10 +93,10 @@ TEST_F(RunTest, AnEmptyAreaFileWritesNothing) {
 
 TEST_F(RunTest, LongDirectoriesAreUsedWhole) {
   // 55 characters with the backslash, and 60 without one.
-  const std::string dir55 = "C:\\" + std::string(30, 'L') + "\\" +
-                            std::string(20, 'M') + "\\";
-  const std::string dir60 = "C:\\" + std::string(30, 'L') + "\\" +
-                            std::string(26, 'N');
+  const std::string dir55 =
+      "C:\\" + std::string(30, 'L') + "\\" + std::string(20, 'M') + "\\";
+  const std::string dir60 =
+      "C:\\" + std::string(30, 'L') + "\\" + std::string(26, 'N');
   ASSERT_EQ(dir55.size(), 55u);
   ASSERT_EQ(dir60.size(), 60u);
   WriteAreas({{.directory = dir55}, {.directory = dir60}});
@@ -205,17 +203,18 @@ TEST_F(RunTest, CtrlBreakFinishesTheListingInProgress) {
   ASSERT_TRUE(sent);
   EXPECT_EQ(result.exit_code, 255);
   ASSERT_TRUE(result.output.ends_with("^C\n")) << result.output;
-  const auto announced = std::count(result.output.begin(),
-                                    result.output.end(), '\n') - 1;
+  const auto announced =
+      std::count(result.output.begin(), result.output.end(), '\n') - 1;
   EXPECT_LT(announced, kAreas);
   for (int area = 0; area < kAreas; ++area) {
     const std::string dir = "AREA" + std::to_string(area);
     // Compared whole, so that a failure does not print megabytes.
     const std::string after = tree_.ReadFile(dir + "/SFFILES.BBS");
     EXPECT_TRUE(after == (area < announced ? sorted[area] : before[area]))
-        << dir << (after == before[area]   ? " kept its old bytes"
-                   : after == sorted[area] ? " was sorted"
-                                           : " is neither old nor sorted")
+        << dir
+        << (after == before[area]   ? " kept its old bytes"
+            : after == sorted[area] ? " was sorted"
+                                    : " is neither old nor sorted")
         << " after " << result.output;
     EXPECT_EQ(tree_.Names(dir), std::set<std::string>{"SFFILES.BBS"});
   }

@@ -47,8 +47,8 @@ std::string Lines(int count, std::string_view tail) {
   std::string bytes;
   for (int n = count; n > 0; --n) {
     std::string name = std::to_string(n);
-    bytes += name + std::string(17 - name.size(), ' ') + std::string(tail) +
-             "\r\n";
+    bytes +=
+        name + std::string(17 - name.size(), ' ') + std::string(tail) + "\r\n";
   }
   return bytes;
 }
