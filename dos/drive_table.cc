@@ -68,22 +68,44 @@ std::string HostCurrentDirectory() {
 
 DriveTable DriveTable::FromEnvironment() {
   const std::string cwd = HostCurrentDirectory();
-  std::array<std::optional<std::string>, 26> roots;
+  DriveMappings mappings;
   for (int i = 0; i < kDriveCount; ++i) {
     const std::string name =
         std::string("DOS_DRIVE_") + static_cast<char>('A' + i);
     if (const char* value = std::getenv(name.c_str());
         value != nullptr && *value != '\0') {
-      roots[i] = HostRootFromEnvironment(value, cwd);
+      mappings[i] = DriveMapping{HostRootFromEnvironment(value, cwd),
+                                 DriveOrigin::Environment()};
     }
   }
-  return DriveTable(std::move(roots), cwd);
+  return DriveTable(std::move(mappings), cwd);
 }
 
 DriveTable::DriveTable(std::array<std::optional<std::string>, 26> roots,
                        std::string_view host_cwd)
-    : roots_(std::move(roots)) {
-  if (!roots_[kDriveC]) roots_[kDriveC] = "/";
+    : DriveTable(
+          [&roots] {
+            DriveMappings mappings;
+            for (int i = 0; i < kDriveCount; ++i) {
+              if (roots[i]) {
+                mappings[i] = DriveMapping{std::move(*roots[i]),
+                                           DriveOrigin::Environment()};
+              }
+            }
+            return mappings;
+          }(),
+          host_cwd) {}
+
+DriveTable::DriveTable(DriveMappings mappings, std::string_view host_cwd) {
+  for (int i = 0; i < kDriveCount; ++i) {
+    if (!mappings[i]) continue;
+    roots_[i] = std::move(mappings[i]->root);
+    origins_[i] = std::move(mappings[i]->origin);
+  }
+  if (!roots_[kDriveC]) {
+    roots_[kDriveC] = "/";
+    origins_[kDriveC].kind = DriveOrigin::Kind::kDefault;
+  }
   int best = -1;
   for (int i = 0; i < kDriveCount; ++i) {
     if (!roots_[i]) continue;
@@ -100,6 +122,7 @@ DriveTable::DriveTable(std::array<std::optional<std::string>, 26> roots,
     while (free_letter < kDriveCount && roots_[free_letter]) ++free_letter;
     if (free_letter < kDriveCount) {
       roots_[free_letter] = "/";
+      origins_[free_letter].kind = DriveOrigin::Kind::kHostDirectory;
       best = free_letter;
     } else {
       best = kDriveC;  // every letter mapped: C: at its root
@@ -118,6 +141,12 @@ const std::optional<std::string>& DriveTable::Root(char drive) const {
   static const std::optional<std::string> kNoRoot;
   const int index = DriveIndex(drive);
   return index < 0 ? kNoRoot : roots_[index];
+}
+
+const DriveOrigin& DriveTable::Origin(char drive) const {
+  static const DriveOrigin kUnmapped;
+  const int index = DriveIndex(drive);
+  return index < 0 ? kUnmapped : origins_[index];
 }
 
 const std::string& DriveTable::CurrentDirectory(char drive) const {

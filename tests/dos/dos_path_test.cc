@@ -115,6 +115,36 @@ TEST(DriveTableTest, OtherDrivesStartAtTheirRoots) {
   EXPECT_FALSE(drives.Root('1').has_value());
 }
 
+TEST(DriveTableTest, EachDriveSaysWhereItsMappingCameFrom) {
+  DriveMappings mappings;
+  mappings['D' - 'A'] =
+      DriveMapping{"/srv/d", DriveOrigin::ConfigLine("/etc/dosbox.conf", 41)};
+  mappings['F' - 'A'] = DriveMapping{"/srv/f", DriveOrigin::Environment()};
+  const DriveTable defaults(mappings, "/srv/d/BBS");
+  const struct {
+    char drive;
+    std::string described;
+  } cases[] = {
+      {'C', "default (C: = /)"},
+      {'D', "/etc/dosbox.conf line 41"},
+      {'F', "DOS_DRIVE_F"},
+      {'E', "not mapped (DOS_DRIVE_E is not set)"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(DescribeDriveOrigin(c.drive, defaults.Origin(c.drive)),
+              c.described)
+        << c.drive;
+  }
+  EXPECT_EQ(defaults.Root('D'), std::optional<std::string>("/srv/d"));
+
+  mappings['C' - 'A'] = DriveMapping{"/srv/c", DriveOrigin::Environment()};
+  const DriveTable outside(mappings, "/home/op");
+  EXPECT_EQ(outside.CurrentDrive(), 'E');
+  EXPECT_EQ(DescribeDriveOrigin('E', outside.Origin('E')),
+            "default (E: = /, as no drive holds the current directory)");
+  EXPECT_EQ(DescribeDriveOrigin('C', outside.Origin('C')), "DOS_DRIVE_C");
+}
+
 // Runs with the environment and directory it is given, and puts both back.
 class EnvironmentTest : public ::testing::Test {
  protected:
@@ -136,6 +166,8 @@ TEST_F(EnvironmentTest, DriveVariablesNameTheRoots) {
   EXPECT_EQ(drives.CurrentDrive(), 'D');
   EXPECT_EQ(drives.CurrentDirectory('D'), "\\SRV");
   EXPECT_EQ(drives.Root('C'), std::optional<std::string>("/"));
+  EXPECT_EQ(drives.Origin('D').kind, DriveOrigin::Kind::kEnvironment);
+  EXPECT_EQ(drives.Origin('C').kind, DriveOrigin::Kind::kDefault);
   EXPECT_EQ(Parsed("E:\\", drives), "error 15");
 }
 
