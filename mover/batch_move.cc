@@ -62,67 +62,103 @@ void ChooseTargetArea(MoverState& state) {
   dos::StopProgram(0);
 }
 
-// The file stays in the source directory: its entry goes back to its old
-// place, and the user learns which file and why.
-void ReportFileNotMoved(MoverState& state, const BatchLine& line,
-                        dos::DosError error) {
-  EntrySlot& slot = state.EntryTable[line.entry_number - 1];
-  slot.text = state.entry_texts.Store(line.text);
-  slot.state = EntryState::kListed;
-  console::Console& console = state.console;
+// What became of one batch file.
+enum class MoveOutcome {
+  kRenamed,   // moved by a rename
+  kCopied,    // copied into the target directory, the source erased
+  kReplaced,  // copied over an existing target file after a Y
+  kDeclined,  // an existing target file was kept: the file stays
+  kFailed,    // the file stays in the source directory; error says why
+};
+
+struct MoveResult {
+  MoveOutcome outcome;
+  dos::DosError error = dos::DosError::kOk;
+};
+
+void ShowFileNotMoved(console::Console& console, std::string_view name,
+                      dos::DosError error) {
   console.ClearScreen();
-  console.WriteLine(FileNameOf(state.CurrentFileName) +
-                    " could not be moved, DOS error " +
+  console.WriteLine(std::string(name) + " could not be moved, DOS error " +
                     std::to_string(dos::DosErrorNumber(error)) + ".");
   console.EndLine();
   console.WriteLine(" Press enter to continue.");
   WaitForEnter(console);
 }
 
-bool UserOverwrites(MoverState& state) {
-  state.console.ClearScreen();
-  state.console.Write(state.CurrentFileName +
-                      " was found in the target directory.  Overwrite it "
-                      "[N/y] ?");
-  return AnsweredYes(state.console);
+bool UserOverwrites(console::Console& console,
+                    std::string_view current_file_name) {
+  console.ClearScreen();
+  console.Write(std::string(current_file_name) +
+                " was found in the target directory.  Overwrite it "
+                "[N/y] ?");
+  return AnsweredYes(console);
 }
 
-// An existing target file is replaced only after a Y; true when the file
-// then arrived.
-bool OverwriteExistingFile(MoverState& state, const BatchLine& line) {
-  if (UserOverwrites(state)) {
-    CopyFileThenDelete(state, dos::PlaceMode::kReplace);
-    return true;
+// An existing target file is replaced only after a Y.
+MoveResult OverwriteExistingFile(dos::DosDisk& disk, console::Console& console,
+                                 const MovePaths& paths,
+                                 std::string_view current_file_name) {
+  if (!UserOverwrites(console, current_file_name)) {
+    return {MoveOutcome::kDeclined};
   }
-  // The " Moved" in its old place stays; the line comes back after all
-  // other entries.
-  state.EntryTable.push_back(
-      {state.entry_texts.Store(line.text), EntryState::kListed});
-  return false;
+  CopyFileThenDelete(disk, console, paths, dos::PlaceMode::kReplace);
+  return {MoveOutcome::kReplaced};
 }
 
-// True when the file is now in the target directory. A rename never
-// replaces a file, so it is tried first: a file that is not in the target
-// yet then costs the disk one lookup in the target directory, not two.
-bool MoveFile(MoverState& state, const BatchLine& line) {
-  const std::string name = FileNameOf(state.CurrentFileName);
-  const std::string target_file = TargetPath(state) + name;
-  const dos::DosError renamed =
-      state.disk.Rename(state.SourcePath + name, target_file);
-  if (renamed == dos::DosError::kOk) return true;
+// A rename never replaces a file, so it is tried first: a file that is not
+// in the target yet then costs the disk one lookup in the target directory,
+// not two.
+MoveResult MoveFileTo(dos::DosDisk& disk, console::Console& console,
+                      const MovePaths& paths,
+                      std::string_view current_file_name) {
+  const dos::DosError renamed = disk.Rename(paths.source, paths.target);
+  if (renamed == dos::DosError::kOk) return {MoveOutcome::kRenamed};
 
   dos::DosResult<dos::TextReader> existing =
-      state.disk.OpenTextForReading(target_file);
+      disk.OpenTextForReading(paths.target);
   if (existing.ok()) {
-    const bool arrived = OverwriteExistingFile(state, line);
+    const MoveResult result =
+        OverwriteExistingFile(disk, console, paths, current_file_name);
     dos::CheckIo(existing.value().Close());
-    return arrived;
+    return result;
   }
   if (renamed == dos::DosError::kNotSameDevice) {
-    CopyFileThenDelete(state, dos::PlaceMode::kNoReplace);
-    return true;
+    CopyFileThenDelete(disk, console, paths, dos::PlaceMode::kNoReplace);
+    return {MoveOutcome::kCopied};
   }
-  ReportFileNotMoved(state, line, renamed);
+  return {MoveOutcome::kFailed, renamed};
+}
+
+MovePaths PathsOf(const MoverState& state) {
+  const std::string name = FileNameOf(state.CurrentFileName);
+  return {state.SourcePath + name, TargetPath(state) + name};
+}
+
+// True when the file is now in the target directory. A file that stays in
+// the source gets its entry back: in its old place when it could not be
+// moved (and the user learns which file and why), after all other entries
+// when the user kept the existing target file (the " Moved" in its old
+// place stays).
+bool MoveFile(MoverState& state, const BatchLine& line) {
+  const MoveResult result = MoveFileTo(state.disk, state.console,
+                                       PathsOf(state), state.CurrentFileName);
+  switch (result.outcome) {
+    case MoveOutcome::kRenamed:
+    case MoveOutcome::kCopied:
+    case MoveOutcome::kReplaced:
+      return true;
+    case MoveOutcome::kDeclined:
+      state.EntryTable.push_back(
+          {state.entry_texts.Store(line.text), EntryState::kListed});
+      return false;
+    case MoveOutcome::kFailed:
+      state.EntryTable[line.entry_number - 1] = {
+          state.entry_texts.Store(line.text), EntryState::kListed};
+      ShowFileNotMoved(state.console, FileNameOf(state.CurrentFileName),
+                       result.error);
+      return false;
+  }
   return false;
 }
 
@@ -136,9 +172,8 @@ void MoveBatchLine(MoverState& state, bbsdata::ListingAppender& listing,
   if (!MoveFile(state, line)) return;
   if (const dos::DosError appended = listing.AppendLine(line.text);
       appended != dos::DosError::kOk) {
-    const std::string name = FileNameOf(state.CurrentFileName);
-    static_cast<void>(
-        state.disk.Rename(TargetPath(state) + name, state.SourcePath + name));
+    const MovePaths paths = PathsOf(state);
+    static_cast<void>(state.disk.Rename(paths.target, paths.source));
     dos::FatalIoStop(appended);
   }
 }

@@ -8,22 +8,16 @@
 #include <vector>
 
 #include "dos/fatal_stop.h"
-#include "mover/file_names.h"
 
 namespace mover {
 namespace {
 
 constexpr std::size_t kCopyBlockSize = 10000;
 
-struct CopyPaths {
-  std::string source;
-  std::string target;
-};
-
-[[noreturn]] void StopForDiskWriteError(MoverState& state,
+[[noreturn]] void StopForDiskWriteError(console::Console& console,
                                         dos::ReplacementFile& target,
                                         dos::DosFile& source) {
-  state.console.WriteLine("+ Disk write error");
+  console.WriteLine("+ Disk write error");
   target.Discard();
   dos::CheckIo(source.Close());
   dos::StopProgram(1);
@@ -51,37 +45,43 @@ constexpr std::string_view kSetAsideSuffix = ".travik-replaced";
 
 // Puts the old target back, as far as that can still be done on the way to
 // a stop.
-void PutOldTargetBack(MoverState& state, const SetAside& set_aside) {
+void PutOldTargetBack(dos::DosDisk& disk, const SetAside& set_aside) {
   if (!set_aside.aside.empty()) {
-    static_cast<void>(state.disk.Rename(set_aside.aside, set_aside.restored));
+    static_cast<void>(disk.Rename(set_aside.aside, set_aside.restored));
   }
 }
 
-[[noreturn]] void StopTakingCopyBack(MoverState& state, const CopyPaths& paths,
+[[noreturn]] void StopTakingCopyBack(dos::DosDisk& disk, const MovePaths& paths,
                                      const SetAside& set_aside,
                                      dos::DosError error) {
-  static_cast<void>(state.disk.Erase(paths.target));
-  PutOldTargetBack(state, set_aside);
+  static_cast<void>(disk.Erase(paths.target));
+  PutOldTargetBack(disk, set_aside);
   dos::FatalIoStop(error);
 }
 
-SetAside SetOldTargetAside(MoverState& state, const CopyPaths& paths,
+// The DOS directory of a path, as written: everything up to its last
+// separator (or the drive's colon).
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t end = path.find_last_of("\\/:");
+  return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+}
+
+SetAside SetOldTargetAside(dos::DosDisk& disk, const MovePaths& paths,
                            dos::ReplacementFile& target) {
-  const dos::DosResult<std::string> host = state.disk.HostPathOf(paths.target);
+  const dos::DosResult<std::string> host = disk.HostPathOf(paths.target);
   if (!host.ok()) StopDiscarding(target, host.error());
-  const std::string directory(state.AreaPathOf(state.ChosenArea));
+  const std::string directory = DirectoryOf(paths.target);
   const std::string name = host.value().substr(host.value().rfind('/') + 1);
   SetAside set_aside{directory + name + std::string(kSetAsideSuffix),
                      directory + name};
-  if (const dos::DosError error =
-          state.disk.Rename(paths.target, set_aside.aside);
+  if (const dos::DosError error = disk.Rename(paths.target, set_aside.aside);
       error != dos::DosError::kOk) {
     StopDiscarding(target, error);
   }
   return set_aside;
 }
 
-void CopyBlocks(MoverState& state, dos::DosFile& source,
+void CopyBlocks(console::Console& console, dos::DosFile& source,
                 dos::ReplacementFile& target) {
   std::vector<std::byte> block(kCopyBlockSize);
   for (;;) {
@@ -92,17 +92,17 @@ void CopyBlocks(MoverState& state, dos::DosFile& source,
         std::span<const std::byte>(block.data(), read.value()));
     if (written.error() == dos::DosError::kDiskWriteError ||
         (written.ok() && written.value() < read.value())) {
-      StopForDiskWriteError(state, target, source);
+      StopForDiskWriteError(console, target, source);
     }
     if (!written.ok()) StopDiscarding(target, written.error());
   }
 }
 
 // Whether two files hold the same bytes; false when either cannot be read.
-bool SameContent(MoverState& state, const std::string& a,
+bool SameContent(dos::DosDisk& disk, const std::string& a,
                  const std::string& b) {
-  dos::DosResult<dos::TextReader> first = state.disk.OpenTextForReading(a);
-  dos::DosResult<dos::TextReader> second = state.disk.OpenTextForReading(b);
+  dos::DosResult<dos::TextReader> first = disk.OpenTextForReading(a);
+  dos::DosResult<dos::TextReader> second = disk.OpenTextForReading(b);
   if (!first.ok() || !second.ok()) return false;
   for (;;) {
     dos::DosResult<std::string_view> x = first.value().Buffered();
@@ -123,57 +123,52 @@ bool SameContent(MoverState& state, const std::string& a,
 // is no longer what it was and holds the source's bytes, so a file that
 // someone else put there meanwhile is never touched, and nothing is lost:
 // the source is complete.
-void TakeBackCopyIfPlaced(MoverState& state, const CopyPaths& paths,
+void TakeBackCopyIfPlaced(dos::DosDisk& disk, const MovePaths& paths,
                           const dos::DosResult<dos::FileIdentity>& before) {
-  const dos::DosResult<dos::FileIdentity> after =
-      state.disk.Identify(paths.target);
+  const dos::DosResult<dos::FileIdentity> after = disk.Identify(paths.target);
   const bool changed =
       after.ok() && (!before.ok() || after.value() != before.value());
-  if (changed && SameContent(state, paths.source, paths.target)) {
-    static_cast<void>(state.disk.Erase(paths.target));
+  if (changed && SameContent(disk, paths.source, paths.target)) {
+    static_cast<void>(disk.Erase(paths.target));
   }
 }
 
 }  // namespace
 
-void CopyFileThenDelete(MoverState& state, dos::PlaceMode mode) {
-  const std::string name = FileNameOf(state.CurrentFileName);
-  const CopyPaths paths{state.SourcePath + name,
-                        std::string(state.AreaPathOf(state.ChosenArea)) + name};
-
-  dos::DosFile source = dos::CheckIo(state.disk.OpenReadWrite(paths.source));
+void CopyFileThenDelete(dos::DosDisk& disk, console::Console& console,
+                        const MovePaths& paths, dos::PlaceMode mode) {
+  dos::DosFile source = dos::CheckIo(disk.OpenReadWrite(paths.source));
   dos::ReplacementFile target =
-      dos::CheckIo(state.disk.BeginReplacement(paths.target));
-  CopyBlocks(state, source, target);
+      dos::CheckIo(disk.BeginReplacement(paths.target));
+  CopyBlocks(console, source, target);
   if (const dos::DosError closed = source.Close();
       closed != dos::DosError::kOk) {
     StopDiscarding(target, closed);
   }
 
   const SetAside set_aside = mode == dos::PlaceMode::kReplace
-                                 ? SetOldTargetAside(state, paths, target)
+                                 ? SetOldTargetAside(disk, paths, target)
                                  : SetAside{};
-  const dos::DosResult<dos::FileIdentity> before =
-      state.disk.Identify(paths.target);
+  const dos::DosResult<dos::FileIdentity> before = disk.Identify(paths.target);
   // The data reaches the disk only when the scratch file is flushed: a disk
   // that fills then is the same disk write error. With the old target set
   // aside, the copy never replaces anything.
   const dos::DosError placed = target.Place(dos::PlaceMode::kNoReplace);
   if (placed != dos::DosError::kOk) {
-    TakeBackCopyIfPlaced(state, paths, before);
-    PutOldTargetBack(state, set_aside);
+    TakeBackCopyIfPlaced(disk, paths, before);
+    PutOldTargetBack(disk, set_aside);
     if (placed == dos::DosError::kDiskWriteError) {
-      state.console.WriteLine("+ Disk write error");
+      console.WriteLine("+ Disk write error");
       dos::StopProgram(1);
     }
     dos::FatalIoStop(placed);
   }
-  if (const dos::DosError erased = state.disk.Erase(paths.source);
+  if (const dos::DosError erased = disk.Erase(paths.source);
       erased != dos::DosError::kOk) {
-    StopTakingCopyBack(state, paths, set_aside, erased);
+    StopTakingCopyBack(disk, paths, set_aside, erased);
   }
   // The move is made: the old content goes, as the Y asked.
-  if (!set_aside.aside.empty()) dos::CheckIo(state.disk.Erase(set_aside.aside));
+  if (!set_aside.aside.empty()) dos::CheckIo(disk.Erase(set_aside.aside));
 }
 
 }  // namespace mover
