@@ -3,7 +3,6 @@
 #include <array>
 
 #include "bbsdata/record_text.h"
-#include "dos/fatal_stop.h"
 
 namespace bbsdata {
 namespace {
@@ -32,21 +31,28 @@ std::string NormaliseAreaPath(std::string_view area_directory) {
   return area_path;
 }
 
-AreaFileStatus ReadAreaRecords(
+dos::DosResult<AreaFileStatus> ReadAreaRecords(
     dos::DosDisk& disk, const std::function<void(const AreaRecord&)>& visit) {
   dos::DosResult<dos::DosFile> opened = disk.OpenReadWrite(kAreaFileName);
   if (!opened.ok()) return AreaFileStatus::kNotOpened;
   dos::DosFile& file = opened.value();
 
-  const std::uint64_t count = dos::CheckIo(file.Size()) / kAreaRecordSize;
+  const dos::DosResult<std::uint64_t> size = file.Size();
+  if (!size.ok()) return size.error();
+  const std::uint64_t count = size.value() / kAreaRecordSize;
   std::array<std::byte, kAreaRecordSize> raw{};
   for (std::uint64_t n = 0; n < count; ++n) {
-    dos::CheckIo(file.ReadRecord(n, raw));
+    if (const dos::DosError read = file.ReadRecord(n, raw);
+        read != dos::DosError::kOk) {
+      return read;
+    }
     const AreaRecord record = DecodeAreaRecord(raw);
     if (record.Inactive != 0) continue;
     visit(record);
   }
-  dos::CheckIo(file.Close());
+  if (const dos::DosError closed = file.Close(); closed != dos::DosError::kOk) {
+    return closed;
+  }
   return AreaFileStatus::kRead;
 }
 

@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 
 #include "bbsdata/record_text.h"
-#include "dos/fatal_stop.h"
 
 namespace bbsdata {
 namespace {
@@ -18,40 +18,60 @@ constexpr std::string_view kSystemFileName = "SFSYSTEM.DAT";
 
 using Record = std::array<std::byte, kRecordSize>;
 
-// Record 0 of a configuration file, or the open's failure. A file shorter
-// than one record is a fatal stop (100), as is any other failure past the
-// open.
-dos::DosResult<Record> ReadFirstRecord(dos::DosDisk& disk,
-                                       std::string_view name) {
+// Record 0 of a configuration file, or nullopt when the file cannot be
+// opened. A file shorter than one record answers 100, any other failure past
+// the open its error.
+dos::DosResult<std::optional<Record>> ReadFirstRecord(dos::DosDisk& disk,
+                                                      std::string_view name) {
   dos::DosResult<dos::DosFile> opened = disk.OpenReadWrite(name);
-  if (!opened.ok()) return opened.error();
+  if (!opened.ok()) return std::optional<Record>();
   Record record{};
-  dos::CheckIo(opened.value().ReadRecord(0, record));
-  dos::CheckIo(opened.value().Close());
-  return record;
+  if (const dos::DosError read = opened.value().ReadRecord(0, record);
+      read != dos::DosError::kOk) {
+    return read;
+  }
+  if (const dos::DosError closed = opened.value().Close();
+      closed != dos::DosError::kOk) {
+    return closed;
+  }
+  return std::optional<Record>(record);
 }
 
 }  // namespace
 
-GreetingResult ReadGreetingName(dos::DosDisk& disk) {
+dos::DosResult<GreetingResult> ReadGreetingName(dos::DosDisk& disk) {
   const std::string start_directory = disk.CurrentDirectory();
 
-  dos::DosResult<Record> node = ReadFirstRecord(disk, kNodeFileName);
-  if (!node.ok()) return {GreetingStatus::kNodeFileMissing, {}};
+  const dos::DosResult<std::optional<Record>> node =
+      ReadFirstRecord(disk, kNodeFileName);
+  if (!node.ok()) return node.error();
+  if (!node.value()) {
+    return GreetingResult{GreetingStatus::kNodeFileMissing, {}};
+  }
   std::string system_directory =
-      RecordText(node.value(), kSystemDirectoryOffset, kLongestText);
+      RecordText(*node.value(), kSystemDirectoryOffset, kLongestText);
   // The stored path ends in a backslash; without it a drive's root reads
   // "D:", which changes the drive only.
   if (!system_directory.empty()) system_directory.pop_back();
-  dos::CheckIo(disk.ChangeDirectory(system_directory));
+  if (const dos::DosError changed = disk.ChangeDirectory(system_directory);
+      changed != dos::DosError::kOk) {
+    return changed;
+  }
 
-  dos::DosResult<Record> system = ReadFirstRecord(disk, kSystemFileName);
-  if (!system.ok()) return {GreetingStatus::kSystemFileMissing, {}};
+  const dos::DosResult<std::optional<Record>> system =
+      ReadFirstRecord(disk, kSystemFileName);
+  if (!system.ok()) return system.error();
+  if (!system.value()) {
+    return GreetingResult{GreetingStatus::kSystemFileMissing, {}};
+  }
   GreetingResult result{
       GreetingStatus::kRead,
-      RecordText(system.value(), kGreetingNameOffset, kLongestText)};
+      RecordText(*system.value(), kGreetingNameOffset, kLongestText)};
 
-  dos::CheckIo(disk.ChangeDirectory(start_directory));
+  if (const dos::DosError changed = disk.ChangeDirectory(start_directory);
+      changed != dos::DosError::kOk) {
+    return changed;
+  }
   return result;
 }
 

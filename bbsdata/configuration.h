@@ -18,7 +18,9 @@ struct GreetingResult {
 // Reads SFNODE.DAT in the current directory, changes to its SystemDirectory
 // (trailing backslash removed), reads SFSYSTEM.DAT there and changes back to
 // the start directory. On kSystemFileMissing the current directory is left
-// in the SystemDirectory. Failures past the opens are fatal I/O stops.
-GreetingResult ReadGreetingName(dos::DosDisk& disk);
+// in the SystemDirectory. A failure past the opens (a file shorter than one
+// record reads as 100, a SystemDirectory that cannot be changed to as its
+// error) is returned for the caller's fatal I/O stop.
+dos::DosResult<GreetingResult> ReadGreetingName(dos::DosDisk& disk);
 
 }  // namespace bbsdata

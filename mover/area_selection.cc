@@ -27,11 +27,11 @@ constexpr const char* kAreaListHeader =
 
 void RebuildAreaTable(MoverState& state) {
   state.AreaTable.clear();
-  const bbsdata::AreaFileStatus status = bbsdata::ReadAreaRecords(
+  const bbsdata::AreaFileStatus status = dos::CheckIo(bbsdata::ReadAreaRecords(
       state.disk, [&state](const bbsdata::AreaRecord& record) {
         state.AreaTable.push_back({record.AreaName, bbsdata::NormaliseAreaPath(
                                                         record.AreaDirectory)});
-      });
+      }));
   if (status == bbsdata::AreaFileStatus::kNotOpened) {
     StopForMissingAreaFile(state.console);
   }

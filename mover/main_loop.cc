@@ -24,7 +24,7 @@ void GreetUser(MoverState& state) {
   console.GoTo(10, 10);
   console.Write(" Hello ");
   const bbsdata::GreetingResult greeting =
-      bbsdata::ReadGreetingName(state.disk);
+      dos::CheckIo(bbsdata::ReadGreetingName(state.disk));
   switch (greeting.status) {
     case bbsdata::GreetingStatus::kNodeFileMissing:
       console.Write(

@@ -29,7 +29,7 @@ constexpr std::string_view kNotEnoughMemory =
 void SortAllAreas(dos::DosDisk& disk, console::Console& console,
                   std::pmr::memory_resource* upstream) {
   console.ClearScreen();
-  const bbsdata::AreaFileStatus status =
+  const bbsdata::AreaFileStatus status = dos::CheckIo(
       bbsdata::ReadAreaRecords(disk, [&](const bbsdata::AreaRecord& record) {
         const std::string area_path =
             bbsdata::NormaliseAreaPath(record.AreaDirectory);
@@ -44,7 +44,7 @@ void SortAllAreas(dos::DosDisk& disk, console::Console& console,
             console.WriteLine(std::string(kNotEnoughMemory).append(area_path));
             break;
         }
-      });
+      }));
   if (status == bbsdata::AreaFileStatus::kNotOpened)
     StopWithMessage(console, kAreaFileNotFound);
 }

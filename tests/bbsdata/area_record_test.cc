@@ -67,11 +67,14 @@ class AreaFileTest : public testing::Test {
   std::optional<std::vector<std::string>> Visit() {
     dos::DosDisk disk = tree_.Disk("BBS");
     std::vector<std::string> visited;
-    const bbsdata::AreaFileStatus status =
+    const dos::DosResult<bbsdata::AreaFileStatus> status =
         bbsdata::ReadAreaRecords(disk, [&](const bbsdata::AreaRecord& record) {
           visited.push_back(record.AreaDirectory);
         });
-    if (status == bbsdata::AreaFileStatus::kNotOpened) return std::nullopt;
+    EXPECT_EQ(status.error(), dos::DosError::kOk);
+    if (!status.ok() || status.value() == bbsdata::AreaFileStatus::kNotOpened) {
+      return std::nullopt;
+    }
     return visited;
   }
   test_support::ScratchTree tree_;
@@ -120,6 +123,22 @@ TEST_F(AreaFileTest, ReportsAFileThatCannotBeOpened) {
   EXPECT_EQ(Visit(), std::nullopt);
   tree_.MakeDirectory("BBS/SFFAREA.DAT");
   EXPECT_EQ(Visit(), std::nullopt);
+}
+
+// A failure past the open is returned for the program's fatal I/O stop, after
+// the records read before it were handed on.
+TEST_F(AreaFileTest, AFileCutWhileReadReadsPastItsEnd) {
+  tree_.WriteFile("BBS/SFFAREA.DAT", AreaRecordBytes({.directory = "A"}) +
+                                         AreaRecordBytes({.directory = "B"}));
+  dos::DosDisk disk = tree_.Disk("BBS");
+  std::vector<std::string> visited;
+  const dos::DosResult<bbsdata::AreaFileStatus> status =
+      bbsdata::ReadAreaRecords(disk, [&](const bbsdata::AreaRecord& record) {
+        visited.push_back(record.AreaDirectory);
+        tree_.WriteFile("BBS/SFFAREA.DAT", AreaRecordBytes({.directory = "A"}));
+      });
+  EXPECT_EQ(status.error(), dos::DosError::kReadPastEnd);
+  EXPECT_EQ(visited, std::vector<std::string>{"A"});
 }
 
 }  // namespace

@@ -41,6 +41,14 @@ class GreetingTest : public testing::Test {
                                   kGreetingNameOffset, name, length_byte));
   }
 
+  // The greeting of a read that did not fail.
+  static bbsdata::GreetingResult Greeting(dos::DosDisk& disk) {
+    dos::DosResult<bbsdata::GreetingResult> result =
+        bbsdata::ReadGreetingName(disk);
+    EXPECT_EQ(result.error(), dos::DosError::kOk);
+    return result.ok() ? std::move(result).value() : bbsdata::GreetingResult{};
+  }
+
   test_support::ScratchTree tree_;
 };
 
@@ -48,7 +56,7 @@ TEST_F(GreetingTest, ReadsTheNameAndReturnsToTheStartDirectory) {
   WriteNode("C:\\SF\\SYSTEM\\");
   WriteSystem("c/SF/SYSTEM/SFSYSTEM.DAT", "Harald Sysop");
   dos::DosDisk disk = Disk();
-  const bbsdata::GreetingResult result = bbsdata::ReadGreetingName(disk);
+  const bbsdata::GreetingResult result = Greeting(disk);
   EXPECT_EQ(result.status, bbsdata::GreetingStatus::kRead);
   EXPECT_EQ(result.GreetingName, "Harald Sysop");
   EXPECT_EQ(disk.CurrentDirectory(), "C:\\SF");
@@ -58,7 +66,7 @@ TEST_F(GreetingTest, AnEmptySystemDirectoryIsTheStartDirectory) {
   WriteNode("");
   WriteSystem("c/SF/sfsystem.dat", "");
   dos::DosDisk disk = Disk();
-  const bbsdata::GreetingResult result = bbsdata::ReadGreetingName(disk);
+  const bbsdata::GreetingResult result = Greeting(disk);
   EXPECT_EQ(result.status, bbsdata::GreetingStatus::kRead);
   EXPECT_EQ(result.GreetingName, "");
 }
@@ -70,7 +78,7 @@ TEST_F(GreetingTest, ARootOfADriveChangesTheDriveOnly) {
   dos::DosDisk disk = Disk();
   ASSERT_EQ(disk.ChangeDirectory("D:\\CFG"), dos::DosError::kOk);
   ASSERT_EQ(disk.ChangeDirectory("C:"), dos::DosError::kOk);
-  const bbsdata::GreetingResult result = bbsdata::ReadGreetingName(disk);
+  const bbsdata::GreetingResult result = Greeting(disk);
   EXPECT_EQ(result.GreetingName, "Found in D's current directory");
   EXPECT_EQ(disk.CurrentDirectory(), "C:\\SF");
 }
@@ -79,7 +87,7 @@ TEST_F(GreetingTest, AnotherDriveIsCurrentOnlyWhileTheNameIsRead) {
   WriteNode("D:\\SPITFIRE\\");
   WriteSystem("d/SPITFIRE/SFSYSTEM.DAT", "On D");
   dos::DosDisk disk = Disk();
-  const bbsdata::GreetingResult result = bbsdata::ReadGreetingName(disk);
+  const bbsdata::GreetingResult result = Greeting(disk);
   EXPECT_EQ(result.GreetingName, "On D");
   EXPECT_EQ(disk.CurrentDirectory(), "C:\\SF");
   EXPECT_EQ(disk.drives().CurrentDirectory('D'), "\\SPITFIRE");
@@ -91,44 +99,47 @@ TEST_F(GreetingTest, LengthBytesAreCutAtTheRecordsEnd) {
   WriteNode("C:\\" + directory + "\\", 255);
   WriteSystem("c/" + directory + "/SFSYSTEM.DAT", std::string(163, 'n'), 255);
   dos::DosDisk disk = Disk();
-  const bbsdata::GreetingResult result = bbsdata::ReadGreetingName(disk);
+  const bbsdata::GreetingResult result = Greeting(disk);
   EXPECT_EQ(result.status, bbsdata::GreetingStatus::kRead);
   EXPECT_EQ(result.GreetingName, std::string(163, 'n'));
 }
 
 TEST_F(GreetingTest, AMissingNodeFileIsReported) {
   dos::DosDisk disk = Disk();
-  EXPECT_EQ(bbsdata::ReadGreetingName(disk).status,
-            bbsdata::GreetingStatus::kNodeFileMissing);
+  EXPECT_EQ(Greeting(disk).status, bbsdata::GreetingStatus::kNodeFileMissing);
 }
 
 TEST_F(GreetingTest, AMissingSystemFileIsReportedInTheSystemDirectory) {
   WriteNode("D:\\SPITFIRE\\");
   tree_.MakeDirectory("d/SPITFIRE");
   dos::DosDisk disk = Disk();
-  EXPECT_EQ(bbsdata::ReadGreetingName(disk).status,
-            bbsdata::GreetingStatus::kSystemFileMissing);
+  EXPECT_EQ(Greeting(disk).status, bbsdata::GreetingStatus::kSystemFileMissing);
   EXPECT_EQ(disk.CurrentDirectory(), "D:\\SPITFIRE");
 }
 
-TEST_F(GreetingTest, AShortNodeFileIsAFatalStop) {
+// The failures past the opens are returned for the program's fatal I/O stop,
+// with the DOS code the stop then shows.
+TEST_F(GreetingTest, AShortNodeFileReadsPastItsEnd) {
   tree_.WriteFile("c/SF/SFNODE.DAT", std::string(100, '\0'));
-  EXPECT_EXIT(
-      {
-        dos::DosDisk disk = Disk();
-        bbsdata::ReadGreetingName(disk);
-      },
-      testing::ExitedWithCode(100), "");
+  dos::DosDisk disk = Disk();
+  EXPECT_EQ(bbsdata::ReadGreetingName(disk).error(),
+            dos::DosError::kReadPastEnd);
 }
 
-TEST_F(GreetingTest, AMissingSystemDirectoryIsAFatalStop) {
+TEST_F(GreetingTest, AShortSystemFileReadsPastItsEnd) {
+  WriteNode("D:\\SPITFIRE\\");
+  tree_.WriteFile("d/SPITFIRE/SFSYSTEM.DAT", std::string(255, 'n'));
+  dos::DosDisk disk = Disk();
+  EXPECT_EQ(bbsdata::ReadGreetingName(disk).error(),
+            dos::DosError::kReadPastEnd);
+}
+
+TEST_F(GreetingTest, AMissingSystemDirectoryIsNotFound) {
   WriteNode("C:\\NOWHERE\\");
-  EXPECT_EXIT(
-      {
-        dos::DosDisk disk = Disk();
-        bbsdata::ReadGreetingName(disk);
-      },
-      testing::ExitedWithCode(3), "");
+  dos::DosDisk disk = Disk();
+  EXPECT_EQ(bbsdata::ReadGreetingName(disk).error(),
+            dos::DosError::kPathNotFound);
+  EXPECT_EQ(disk.CurrentDirectory(), "C:\\SF");
 }
 
 }  // namespace

@@ -114,6 +114,22 @@ INSTANTIATE_TEST_SUITE_P(
             12}),
     [](const auto& test) { return std::string(test.param.name); });
 
+// A configuration file shorter than one record is read past its end: the
+// program's fatal I/O stop, after " Hello ".
+TEST(StartUpStop, ShortNodeFileIsAFatalStop) {
+  BbsTree tree;
+  tree.WriteAreaFile({{"Games", "C:\\FILES\\GAMES"}});
+  tree.WriteFile("C:\\SF\\SFNODE.DAT", std::string(100, '\0'));
+  const RunResult run = tree.Run(KeyScript({Keys::Enter}));
+  EXPECT_EQ(run.exit_code, 100);
+  ASSERT_TRUE(run.transcript_read);
+  EXPECT_TRUE(run.transcript.key_screens.empty());
+  const std::string row = run.transcript.last_screen.Row(10);
+  EXPECT_EQ(row.substr(0, 37),
+            std::string(9, ' ') + " Hello Runtime error 100 at ")
+      << run.transcript.last_screen.Dump();
+}
+
 // The greeting changes to the system directory and back, to the whole start
 // directory however long its path.
 TEST(StartUpDirectory, LongStartDirectoryIsFoundAgain) {
