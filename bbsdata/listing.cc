@@ -145,6 +145,24 @@ dos::DosResult<bool> ListingTextEnded(dos::TextReader& reader) {
   return buffered.value().empty() || buffered.value().front() == kEndOfText;
 }
 
+// A byte 26 ends the text wherever it stands, so once the text is cut at
+// the first one, a line stops at its CR alone.
+ListingLineScanner::ListingLineScanner(std::string_view bytes)
+    : rest_(bytes.substr(0, bytes.find(kEndOfText))) {}
+
+std::string_view ListingLineScanner::NextLine() {
+  if (rest_.empty()) return {};
+  const void* cr = std::memchr(rest_.data(), kCr, rest_.size());
+  const std::size_t stop =
+      cr ? static_cast<std::size_t>(static_cast<const char*>(cr) - rest_.data())
+         : rest_.size();
+  const std::string_view line = rest_.substr(0, stop);
+  std::size_t consumed = std::min(stop + 1, rest_.size());
+  if (consumed < rest_.size() && rest_[consumed] == kLf) ++consumed;
+  rest_.remove_prefix(consumed);
+  return line.substr(0, kMaxLineLength);
+}
+
 // Only the first 18 characters can tell: a long line's rest is never read.
 bool IsListingEntry(std::string_view line) {
   return line.size() > kEntryCommaPosition &&

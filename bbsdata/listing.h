@@ -31,6 +31,21 @@ dos::DosResult<std::string_view> NextListingLine(dos::TextReader& reader,
 // The text has ended: no byte left, or the next byte is 26.
 dos::DosResult<bool> ListingTextEnded(dos::TextReader& reader);
 
+// The lines of a listing whose bytes lie whole in memory, read by the rules
+// of ReadListingLine, each a view of the bytes themselves.
+class ListingLineScanner {
+ public:
+  explicit ListingLineScanner(std::string_view bytes);
+
+  // The text has ended: no byte left, or the next byte is 26.
+  bool TextEnded() const { return rest_.empty(); }
+  // The next line, at most 255 characters; empty once the text has ended.
+  std::string_view NextLine();
+
+ private:
+  std::string_view rest_;  // the text not yet read, up to its first byte 26
+};
+
 // An entry's first comma is its 18th character.
 bool IsListingEntry(std::string_view line);
 

@@ -1,6 +1,7 @@
 // The listing reader over any bytes: ReadListingLine and the end-of-text
 // test give the lines that the plain reference reader gives, with the end
-// test before each line (the sorter) and after it (the mover); IsListingEntry
+// test before each line (the sorter) and after it (the mover), and so does
+// the scanner over the text in memory; IsListingEntry
 // and EntryFileName agree with the format.
 #include <sys/mman.h>
 #include <unistd.h>
@@ -52,6 +53,18 @@ std::vector<std::string> ReadAll(std::string_view bytes,
   return lines;
 }
 
+// The same lines from the whole text in memory, as the mover loads it and
+// the sorter reads sffiles.tmp back.
+std::vector<std::string> ScanAll(std::string_view bytes,
+                                 reliability::EndTest placement) {
+  bbsdata::ListingLineScanner scanner(bytes);
+  std::vector<std::string> lines;
+  if (placement == reliability::EndTest::kAfterEachLine)
+    lines.emplace_back(scanner.NextLine());
+  while (!scanner.TextEnded()) lines.emplace_back(scanner.NextLine());
+  return lines;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
@@ -61,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data,
                          reliability::EndTest::kAfterEachLine}) {
     const std::vector<std::string> lines = ReadAll(bytes, placement);
     Require(lines == reliability::ReferenceLines(bytes, placement));
+    Require(lines == ScanAll(bytes, placement));
     for (const std::string& line : lines) {
       Require(line.size() <= bbsdata::kMaxLineLength);
       Require(line.find('\r') == std::string::npos);

@@ -1,11 +1,10 @@
 #include "sorter/entry_table.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <utility>
-
-#include "bbsdata/listing.h"
 
 namespace sorter {
 namespace {
@@ -80,24 +79,71 @@ void SortPart(std::span<EntrySlot> table, std::ptrdiff_t lo, std::ptrdiff_t hi,
   }
 }
 
+// Groups smaller than this are left to the quicksort: counting 256 digits
+// costs more than it saves on them.
+constexpr std::size_t kFewestSpreadByDigit = 64;
+constexpr int kLeadingBytes = 8;
+
+void QuickSortPart(std::span<EntrySlot> part) {
+  if (part.size() < 2) return;
+  const int depth_limit = 2 * static_cast<int>(std::bit_width(part.size()));
+  SortPart(part, 0, static_cast<std::ptrdiff_t>(part.size()) - 1, depth_limit);
+}
+
+using DigitCounts = std::array<std::size_t, 256>;
+
+// Moves each slot into the group of its digit, in place: every exchange
+// puts at least one slot where it belongs.
+void SpreadByDigit(std::span<EntrySlot> part, int position,
+                   const DigitCounts& counts, DigitCounts& group_ends) {
+  DigitCounts next{};
+  std::size_t start = 0;
+  for (std::size_t digit = 0; digit < counts.size(); ++digit) {
+    next[digit] = start;
+    start += counts[digit];
+    group_ends[digit] = start;
+  }
+  for (std::size_t digit = 0; digit < counts.size(); ++digit) {
+    while (next[digit] < group_ends[digit]) {
+      const unsigned found = part[next[digit]].LeadingByte(position);
+      if (found == digit) {
+        ++next[digit];
+      } else {
+        SwapEntryPointers(part[next[digit]], part[next[found]++]);
+      }
+    }
+  }
+}
+
+// Sorts by the leading byte at position, then each group by the next one;
+// after the eighth byte, or in a small group, the quicksort finishes. The
+// depth of calls is at most eight.
+void SortByLeadingBytes(std::span<EntrySlot> part, int position) {
+  for (; position < kLeadingBytes && part.size() >= kFewestSpreadByDigit;
+       ++position) {
+    DigitCounts counts{};
+    for (const EntrySlot& slot : part) ++counts[slot.LeadingByte(position)];
+    // Slots that all share this byte, as in a listing of one entry many
+    // times over, need no moving: on to the next byte.
+    if (std::ranges::find(counts, part.size()) != counts.end()) continue;
+    DigitCounts group_ends{};
+    SpreadByDigit(part, position, counts, group_ends);
+    std::size_t start = 0;
+    for (const std::size_t end : group_ends) {
+      SortByLeadingBytes(part.subspan(start, end - start), position + 1);
+      start = end;
+    }
+    return;
+  }
+  QuickSortPart(part);
+}
+
 }  // namespace
 
-EntrySlot::EntrySlot(const unsigned char* block) : block_(block) {
-  lead_ = LeadingBytes(text());
-}
-
-std::string_view EntrySlot::text() const {
-  if (block_ == nullptr) return {};
-  return {reinterpret_cast<const char*>(block_ + 1), block_[0]};
-}
-
-EntrySlot StoreEntry(std::string_view text, std::pmr::memory_resource& arena) {
-  text = text.substr(0, bbsdata::kMaxLineLength);
-  auto* block = static_cast<unsigned char*>(arena.allocate(text.size() + 1, 1));
-  block[0] = static_cast<unsigned char>(text.size());
-  if (!text.empty()) std::memcpy(block + 1, text.data(), text.size());
-  return EntrySlot(block);
-}
+EntrySlot::EntrySlot(std::string_view text)
+    : lead_(LeadingBytes(text)),
+      text_(text.data()),
+      size_(static_cast<std::uint32_t>(text.size())) {}
 
 // Reached when the leading bytes agree; a slot and the pivot copied from it
 // share their text, which the inline part has already told apart.
@@ -119,9 +165,10 @@ void SwapEntryPointers(EntrySlot& a, EntrySlot& b) { std::swap(a, b); }
 void SortEntryTable(std::span<EntrySlot> table, std::size_t lo,
                     std::size_t hi) {
   if (lo >= hi || hi >= table.size()) return;
-  const int depth_limit = 2 * static_cast<int>(std::bit_width(hi - lo + 1));
-  SortPart(table, static_cast<std::ptrdiff_t>(lo),
-           static_cast<std::ptrdiff_t>(hi), depth_limit);
+  const std::span<EntrySlot> part = table.subspan(lo, hi - lo + 1);
+  // A listing sorted before, or of one entry many times over, is only read.
+  if (std::is_sorted(part.begin(), part.end())) return;
+  SortByLeadingBytes(part, 0);
 }
 
 }  // namespace sorter

@@ -1,13 +1,17 @@
 #include "sorter/sort_listing.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
 #include <vector>
 
 #include "bbsdata/listing.h"
+#include "bbsdata/listing_compare.h"
 #include "bbsdata/listing_rewrite.h"
 #include "dos/fatal_stop.h"
+#include "dos/mapped_file.h"
 #include "sorter/entry_table.h"
 
 namespace sorter {
@@ -58,18 +62,53 @@ std::size_t SplitListing(dos::TextReader& listing, dos::TextWriter& scratch,
   return entry_count;
 }
 
-// The second pass: every entry back from sffiles.tmp, each text in a block
-// of its exact length plus its length byte.
-EntryTable LoadEntries(dos::TextReader& scratch, std::size_t entry_count,
+// The second pass: every entry back from sffiles.tmp, each slot referring
+// to its text where it lies in the mapping of the file.
+EntryTable LoadEntries(std::string_view scratch, std::size_t entry_count,
                        std::pmr::memory_resource& arena) {
   EntryTable table(&arena);
   table.reserve(entry_count);
-  std::string spill;
-  while (!dos::CheckIo(bbsdata::ListingTextEnded(scratch))) {
-    table.push_back(StoreEntry(
-        dos::CheckIo(bbsdata::NextListingLine(scratch, &spill)), arena));
-  }
+  bbsdata::ListingLineScanner lines(scratch);
+  while (!lines.TextEnded()) table.emplace_back(lines.NextLine());
   return table;
+}
+
+// The mapping of sffiles.tmp; one the address space has no room for is
+// memory running short, like any other allocation of the listing's.
+dos::MappedFile MapEntries(dos::DosDisk& disk, const std::string& path) {
+  dos::TextReader entries = dos::CheckIo(disk.OpenTextForReading(path));
+  dos::DosResult<dos::MappedFile> mapped = dos::MappedFile::Map(entries.file());
+  if (mapped.error() == dos::DosError::kNotEnoughMemory) throw std::bad_alloc();
+  dos::MappedFile mapping = dos::CheckIo(std::move(mapped));
+  dos::CheckIo(entries.Close());
+  return mapping;
+}
+
+std::uint64_t SortedListingSize(const HeaderLines& header_lines,
+                                const EntryTable& table) {
+  constexpr std::uint64_t kLineEndSize = 2;
+  std::uint64_t size = 0;
+  for (std::string_view line : header_lines)
+    size += std::min(line.size(), bbsdata::kHeaderLineLength) + kLineEndSize;
+  for (const EntrySlot& slot : table) size += slot.text().size() + kLineEndSize;
+  return size;
+}
+
+// A listing sorted before is mostly sorted again: when the new version
+// would be the very bytes on disk, the listing is left alone.
+bool ListingAlreadySorted(dos::DosDisk& disk, const std::string& listing_path,
+                          const HeaderLines& header_lines,
+                          const EntryTable& table) {
+  bbsdata::ListingComparer comparer =
+      dos::CheckIo(bbsdata::ListingComparer::Open(
+          disk, listing_path, SortedListingSize(header_lines, table)));
+  for (std::string_view line : header_lines) comparer.CompareHeaderLine(line);
+  for (std::size_t k = 0; k < table.size() && !comparer.differs(); ++k) {
+    if (k + kPrefetchDistance < table.size())
+      table[k + kPrefetchDistance].PrefetchText();
+    comparer.CompareEntry(table[k].text());
+  }
+  return dos::CheckIo(comparer.Matches());
 }
 
 void WriteSortedListing(dos::DosDisk& disk, const std::string& listing_path,
@@ -99,12 +138,15 @@ ListingOutcome SortOpenListing(dos::DosDisk& disk, const ListingPaths& paths,
   dos::CheckIo(scratch.Close());
   if (entry_count < kFewestEntriesSorted) return ListingOutcome::kUnchanged;
 
-  dos::TextReader entries =
-      dos::CheckIo(disk.OpenTextForReading(paths.scratch));
-  EntryTable table = LoadEntries(entries, entry_count, arena);
-  dos::CheckIo(entries.Close());
+  // The mapping ends before sffiles.tmp is deleted, with the table whose
+  // slots refer into it.
+  const dos::MappedFile entries = MapEntries(disk, paths.scratch);
+  EntryTable table = LoadEntries(entries.bytes(), entry_count, arena);
+  if (table.empty()) return ListingOutcome::kUnchanged;
   // Up to here the listing on disk has not been touched.
   SortEntryTable(table, 0, table.size() - 1);
+  if (ListingAlreadySorted(disk, paths.listing, header_lines, table))
+    return ListingOutcome::kUnchanged;
   WriteSortedListing(disk, paths.listing, header_lines, table);
   return ListingOutcome::kSorted;
 }

@@ -11,7 +11,8 @@ namespace sorter {
 
 enum class ListingOutcome {
   kSorted,
-  kUnchanged,    // three entries or fewer: the listing stays as it was
+  kUnchanged,    // three entries or fewer, or sorted already: the listing
+                 // stays as it was, untouched
   kNotFound,     // the listing could not be opened; nothing was made
   kOutOfMemory,  // the listing did not fit; it stays exactly as it was
 };

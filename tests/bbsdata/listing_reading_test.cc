@@ -13,11 +13,18 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-// The line into a string of its own, or a view of the reader's buffer.
-enum class Reader { kCopying, kViewing };
+// The line into a string of its own, a view of the reader's buffer, or a
+// view of the whole text in memory.
+enum class Reader { kCopying, kViewing, kScanning };
 
 // The sorter's way: test for the end of the text before every line.
 Lines ReadAllLines(std::string_view bytes, Reader way) {
+  if (way == Reader::kScanning) {
+    Lines lines;
+    bbsdata::ListingLineScanner scanner(bytes);
+    while (!scanner.TextEnded()) lines.emplace_back(scanner.NextLine());
+    return lines;
+  }
   test_support::ScratchTree tree;
   tree.WriteFile("LIST.BBS", bytes);
   dos::DosDisk disk = tree.Disk();
@@ -46,6 +53,8 @@ class ReadingRules : public testing::TestWithParam<ReadingCase> {};
 TEST_P(ReadingRules, GiveTheLinesOfTheText) {
   EXPECT_EQ(ReadAllLines(GetParam().bytes, Reader::kCopying), GetParam().lines);
   EXPECT_EQ(ReadAllLines(GetParam().bytes, Reader::kViewing), GetParam().lines);
+  EXPECT_EQ(ReadAllLines(GetParam().bytes, Reader::kScanning),
+            GetParam().lines);
 }
 
 const std::string k300(300, 'x');
@@ -105,7 +114,7 @@ TEST(ReadingRules, HoldAcrossBufferBoundaries) {
   }
   bytes.append("tail");
   const Lines expected = ReadByTheRules(bytes);
-  for (Reader way : {Reader::kCopying, Reader::kViewing}) {
+  for (Reader way : {Reader::kCopying, Reader::kViewing, Reader::kScanning}) {
     EXPECT_EQ(ReadAllLines(bytes, way), expected);
     EXPECT_EQ(ReadAllLines(bytes + "\x1A" + "junk\r\n", way), expected);
   }

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory_resource>
 #include <random>
 #include <string>
 #include <vector>
@@ -13,17 +12,15 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-std::vector<sorter::EntrySlot> Table(const Texts& texts,
-                                     std::pmr::memory_resource& arena) {
+// The slots refer to the texts where they lie, as to the lines of a file.
+std::vector<sorter::EntrySlot> Table(const Texts& texts) {
   std::vector<sorter::EntrySlot> table;
-  for (const std::string& text : texts)
-    table.push_back(sorter::StoreEntry(text, arena));
+  for (const std::string& text : texts) table.emplace_back(text);
   return table;
 }
 
 Texts Sorted(const Texts& texts) {
-  std::pmr::monotonic_buffer_resource arena;
-  std::vector<sorter::EntrySlot> table = Table(texts, arena);
+  std::vector<sorter::EntrySlot> table = Table(texts);
   if (!table.empty()) sorter::SortEntryTable(table, 0, table.size() - 1);
   Texts out;
   for (const sorter::EntrySlot& slot : table) out.emplace_back(slot.text());
@@ -119,8 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SortEntryTable, SortsOnlyTheSlotsAsked) {
   const Texts texts = {"D", "C", "B", "A", "0"};
-  std::pmr::monotonic_buffer_resource arena;
-  std::vector<sorter::EntrySlot> table = Table(texts, arena);
+  std::vector<sorter::EntrySlot> table = Table(texts);
   sorter::SortEntryTable(table, 1, 3);
   Texts out;
   for (const sorter::EntrySlot& slot : table) out.emplace_back(slot.text());
@@ -128,9 +124,10 @@ TEST(SortEntryTable, SortsOnlyTheSlotsAsked) {
 }
 
 TEST(SwapEntryPointers, ExchangesTheReferencesNotTheTexts) {
-  std::pmr::monotonic_buffer_resource arena;
-  sorter::EntrySlot first = sorter::StoreEntry("A", arena);
-  sorter::EntrySlot second = sorter::StoreEntry("B", arena);
+  const std::string a_text = "A";
+  const std::string b_text = "B";
+  sorter::EntrySlot first(a_text);
+  sorter::EntrySlot second(b_text);
   const char* const a = first.text().data();
   const char* const b = second.text().data();
   sorter::SwapEntryPointers(first, second);

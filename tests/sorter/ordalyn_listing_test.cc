@@ -91,6 +91,50 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(case_info.param.name);
     });
 
+struct InOrderCase {
+  const char* name;
+  std::string before;
+  bool untouched;  // the same file afterwards, not a new one in its place
+};
+
+class ListingInOrder : public OneAreaTest,
+                       public testing::WithParamInterface<InOrderCase> {
+ protected:
+  ino_t Inode() const {
+    struct stat info {};
+    EXPECT_EQ(::stat(tree_.Join("FILES/AREA/SFFILES.BBS").c_str(), &info), 0);
+    return info.st_ino;
+  }
+};
+
+// Only the very bytes of the sorted version leave the file alone; entries
+// in order with any other byte around them are written anew.
+TEST_P(ListingInOrder, IsLeftAloneOnlyWhenByteIdentical) {
+  const std::string sorted = CrLfLines({"Top", kA, kB, kC, kD});
+  tree_.WriteFile("FILES/AREA/SFFILES.BBS", GetParam().before);
+  const ino_t before = Inode();
+  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(tree_.ReadFile("FILES/AREA/SFFILES.BBS"), sorted);
+  EXPECT_EQ(Inode() == before, GetParam().untouched);
+  EXPECT_EQ(tree_.Names("FILES/AREA"), std::set<std::string>{"SFFILES.BBS"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ordalyn, ListingInOrder,
+    testing::Values(
+        InOrderCase{"SortedAlready", CrLfLines({"Top", kA, kB, kC, kD}), true},
+        InOrderCase{"HeaderAmongEntries", CrLfLines({kA, "Top", kB, kC, kD}),
+                    false},
+        InOrderCase{"LastLineWithoutLineEnd",
+                    CrLfLines({"Top", kA, kB, kC}) + kD, false},
+        InOrderCase{"CrAloneEndsALine", "Top\r" + CrLfLines({kA, kB, kC, kD}),
+                    false},
+        InOrderCase{"CtrlZAfterTheText",
+                    CrLfLines({"Top", kA, kB, kC, kD}) + "\x1A", false}),
+    [](const testing::TestParamInfo<InOrderCase>& case_info) {
+      return std::string(case_info.param.name);
+    });
+
 TEST_F(OneAreaTest, AStaleScratchFileIsOverwrittenAndDeleted) {
   tree_.WriteFile("FILES/AREA/SFFILES.BBS", CrLfLines({kD, kC, kB, kA}));
   tree_.WriteFile("FILES/AREA/SFFILES.TMP", CrLfLines({"stale", kA, kA}));
