@@ -11,10 +11,7 @@ std::string_view EntryTextStore::Store(std::string_view text) {
   if (text.empty()) return {};
   if (blocks_.empty() ||
       blocks_.back().size - used_in_last_block_ < text.size()) {
-    const std::size_t size =
-        std::max(console::HugePageMemory::kHugePage, text.size());
-    blocks_.reserve(blocks_.size() + 1);
-    blocks_.push_back({static_cast<char*>(memory_.allocate(size, 1)), size});
+    NewBlock(std::max(kBlockSize, text.size()));
     used_in_last_block_ = 0;
   }
   char* place = blocks_.back().data + used_in_last_block_;
@@ -23,9 +20,25 @@ std::string_view EntryTextStore::Store(std::string_view text) {
   return {place, text.size()};
 }
 
+std::span<char> EntryTextStore::HoldBytes(std::size_t size) {
+  char* block = NewBlock(size);
+  // Later texts do not go into a listing's block.
+  used_in_last_block_ = size;
+  return {block, size};
+}
+
+// Plain heap blocks: the listing's pages are first touched by the read that
+// fills them, and huge pages made that slower, not faster (the kernel
+// clears 2 MB at a time, and the start of a fresh process waited for it).
+char* EntryTextStore::NewBlock(std::size_t size) {
+  blocks_.reserve(blocks_.size() + 1);
+  char* block = new char[size];
+  blocks_.push_back({block, size});
+  return block;
+}
+
 void EntryTextStore::Release() {
-  for (const Block& block : blocks_)
-    memory_.deallocate(block.data, block.size, 1);
+  for (const Block& block : blocks_) delete[] block.data;
   std::vector<Block>().swap(blocks_);
   used_in_last_block_ = 0;
 }

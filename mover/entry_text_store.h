@@ -1,16 +1,14 @@
-// Where the EntryTable's texts live: packed one after another in blocks of
-// a huge page each, so that loading a listing of a million entries costs a
-// few allocations instead of a million, and releasing it a few frees. A
-// stored text stays where it is until the whole store is released. Blocks
-// of one size, not growing ones, so that a listing that nearly fills the
-// memory left still loads.
+// Where the EntryTable's texts live: the loaded listing's bytes, read whole
+// into one block, which the entries refer to where they stand; the texts
+// stored later are packed one after another in blocks of 2 MB each. A text
+// stays where it is until the whole store is released, which is a few frees
+// however many entries there are.
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string_view>
 #include <vector>
-
-#include "console/huge_page_memory.h"
 
 namespace mover {
 
@@ -24,6 +22,9 @@ class EntryTextStore {
   // A copy of text that lives until Release. Throws std::bad_alloc when
   // memory runs short.
   std::string_view Store(std::string_view text);
+  // A block of size bytes for a listing to be read into; its texts are then
+  // referred to in place. Throws std::bad_alloc when memory runs short.
+  std::span<char> HoldBytes(std::size_t size);
   // Frees every stored text at once.
   void Release();
 
@@ -33,7 +34,10 @@ class EntryTextStore {
     std::size_t size;
   };
 
-  console::HugePageMemory memory_;
+  static constexpr std::size_t kBlockSize = 2 * 1024 * 1024;
+
+  char* NewBlock(std::size_t size);
+
   std::vector<Block> blocks_;
   std::size_t used_in_last_block_ = 0;
 };

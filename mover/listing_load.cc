@@ -1,8 +1,10 @@
 #include "mover/listing_load.h"
 
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <new>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,8 +41,8 @@ bool StoreLine(MoverState& state, TextMemoryGuard& guard,
   if (bbsdata::IsListingEntry(line)) {
     if (!guard.RoomForAnotherEntry()) return false;
     guard.NoteStored(line.size());
-    state.EntryTable.push_back(
-        {state.entry_texts.Store(line), EntryState::kListed});
+    // The text stays where the listing was read.
+    state.EntryTable.push_back({line, EntryState::kListed});
   } else {
     state.HeaderLineTable.emplace_back(
         line.substr(0, bbsdata::kHeaderLineLength));
@@ -62,20 +64,37 @@ void ReserveEntries(MoverState& state, dos::TextReader& reader) {
   }
 }
 
+// The whole listing in one block of the store, read in one go. A listing
+// that grew since its size was taken (a node appending a line) is read on
+// into a larger block.
+std::string_view ReadListingBytes(EntryTextStore& store, dos::DosFile& file) {
+  constexpr std::size_t kRoomToGrow = 64 * 1024;
+  std::size_t size = static_cast<std::size_t>(dos::CheckIo(file.Size()));
+  std::span<char> block = store.HoldBytes(size + kRoomToGrow);
+  std::size_t filled = 0;
+  for (;;) {
+    filled += dos::CheckIo(
+        file.ReadBlock(std::as_writable_bytes(block.subspan(filled))));
+    if (filled < block.size()) return {block.data(), filled};
+    std::span<char> larger = store.HoldBytes(2 * block.size());
+    std::memcpy(larger.data(), block.data(), filled);
+    block = larger;
+  }
+}
+
 // Reads every line; false when memory ran short, by the guard or by an
 // allocation that failed.
 bool ReadWholeListing(MoverState& state, dos::TextReader& reader) {
   ReserveEntries(state, reader);
   try {
     TextMemoryGuard guard(console::FreeMemory);
-    std::string spill;
+    bbsdata::ListingLineScanner lines(
+        ReadListingBytes(state.entry_texts, reader.file()));
     // A line is read before the end is tested, so an empty listing still
     // gives one empty header line.
     do {
-      const std::string_view line =
-          dos::CheckIo(bbsdata::NextListingLine(reader, &spill));
-      if (!StoreLine(state, guard, line)) return false;
-    } while (!dos::CheckIo(bbsdata::ListingTextEnded(reader)));
+      if (!StoreLine(state, guard, lines.NextLine())) return false;
+    } while (!lines.TextEnded());
     return true;
   } catch (const std::bad_alloc&) {
     return false;
