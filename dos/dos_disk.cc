@@ -1,11 +1,13 @@
 #include "dos/dos_disk.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <utility>
 
 #include "dos/host_call.h"
@@ -99,6 +101,34 @@ DosResult<std::string> DosDisk::HostPathOf(std::string_view path) const {
   auto parsed = ParseDosPath(path, drives_);
   if (!parsed.ok()) return parsed.error();
   return LocateExisting(parsed.value(), drives_);
+}
+
+std::string DosDisk::HostPathLookedFor(std::string_view path) const {
+  auto parsed = ParseDosPath(path, drives_);
+  if (!parsed.ok() || !drives_.Root(parsed.value().drive)) return {};
+  return HostPath(parsed.value(), drives_);
+}
+
+DosResult<std::vector<std::string>> DosDisk::FileNamesIn(
+    std::string_view directory) {
+  auto host = HostPathOf(directory);
+  if (!host.ok()) return host.error();
+  const std::unique_ptr<DIR, int (*)(DIR*)> listing(
+      ::opendir(host.value().c_str()), ::closedir);
+  if (listing == nullptr)
+    return DosErrorFromErrno(errno, IoContext::kDirectory);
+  std::vector<std::string> names;
+  errno = 0;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    struct stat status;
+    if (::fstatat(::dirfd(listing.get()), entry->d_name, &status, 0) == 0 &&
+        S_ISREG(status.st_mode)) {
+      names.emplace_back(entry->d_name);
+    }
+    errno = 0;
+  }
+  if (errno != 0) return DosErrorFromErrno(errno, IoContext::kRead);
+  return names;
 }
 
 DosResult<TextReader> DosDisk::OpenTextForReading(std::string_view path) {

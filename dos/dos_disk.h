@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/dos_error.h"
 #include "dos/dos_file.h"
@@ -53,6 +54,12 @@ class DosDisk {
 
   // The host path of an existing entry (for tests and messages).
   DosResult<std::string> HostPathOf(std::string_view path) const;
+  // The host path a DOS path names with each component as written, whether
+  // or not it exists: where a path that was not found was looked for. Empty
+  // for an invalid drive.
+  std::string HostPathLookedFor(std::string_view path) const;
+  // The host names of the regular files in a directory, in no set order.
+  DosResult<std::vector<std::string>> FileNamesIn(std::string_view directory);
 
   const DriveTable& drives() const { return drives_; }
 

@@ -3,7 +3,11 @@
 
 #include <cstdio>
 #include <new>
+#include <span>
 
+#include "cli/options.h"
+#include "cli/program_help.h"
+#include "cli/run_option.h"
 #include "console/console.h"
 #include "console/console_stop_output.h"
 #include "console/terminal_backend.h"
@@ -12,7 +16,40 @@
 #include "dos/fatal_stop.h"
 #include "mover/main_loop.h"
 
-int main() {
+namespace {
+
+constexpr cli::ProgramHelp kHelp{
+    .name = "travik",
+    .title = "Travik",
+    .purpose =
+        "Travik, the file mover of a Spitfire BBS: pick a file area, mark "
+        "files\n"
+        "of its listing, pick a target area; the files move and the listings\n"
+        "follow. Start it without arguments in a terminal, in the BBS main\n"
+        "directory (the one that holds SFFAREA.DAT).\n",
+    .environment =
+        "  ESCDELAY         milliseconds within which Escape is told from a\n"
+        "                   key sequence (25)\n"
+        "  TRAVIK_LOG       the move log; empty: no log (default\n"
+        "                   $XDG_STATE_HOME/travik/moves.log, else\n"
+        "                   ~/.local/state/travik/moves.log)\n",
+    .exit_status =
+        "  0    the run ended, or stopped with a message of its own;\n"
+        "       --check found nothing wrong\n"
+        "  1    \"+ Disk write error\" during a copy; --check found something\n"
+        "       wrong\n"
+        "  2    an argument that is not understood; no terminal\n",
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const cli::Invocation invocation =
+      cli::ParseArguments(std::span<const char* const>(
+          argv + 1, static_cast<std::size_t>(argc - 1)));
+  if (invocation.action != cli::Action::kRun) {
+    return cli::RunOption(invocation, kHelp);
+  }
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     std::fputs("Travik needs a terminal: start it in a terminal window.\n",
                stderr);

@@ -1,5 +1,10 @@
 // Ordalyn, the listing sorter: started in the BBS main directory, it sorts
 // the SFFILES.BBS of every active file area and asks nothing.
+#include <span>
+
+#include "cli/options.h"
+#include "cli/program_help.h"
+#include "cli/run_option.h"
 #include "console/console.h"
 #include "console/console_stop_output.h"
 #include "console/huge_page_memory.h"
@@ -13,9 +18,34 @@ namespace {
 
 constexpr std::uint8_t kBrightWhiteOnBlack = 15;
 
+constexpr cli::ProgramHelp kHelp{
+    .name = "ordalyn",
+    .title = "Ordalyn",
+    .purpose =
+        "Ordalyn, the listing sorter of a Spitfire BBS: for every active file\n"
+        "area it rewrites the area's SFFILES.BBS with its header lines first "
+        "and\n"
+        "its entries in order. Start it without arguments in the BBS main\n"
+        "directory (the one that holds SFFAREA.DAT); it asks nothing and "
+        "needs\n"
+        "no terminal.\n",
+    .environment = "",
+    .exit_status =
+        "  0    the run ended, or stopped with a message of its own;\n"
+        "       --check found nothing wrong\n"
+        "  1    --check found something wrong\n"
+        "  2    an argument that is not understood\n",
+};
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const cli::Invocation invocation =
+      cli::ParseArguments(std::span<const char* const>(
+          argv + 1, static_cast<std::size_t>(argc - 1)));
+  if (invocation.action != cli::Action::kRun) {
+    return cli::RunOption(invocation, kHelp);
+  }
   dos::InstallCtrlBreakHandlers();
   console::StreamBackend backend;
   console::Console console(backend);
