@@ -4,8 +4,8 @@
 #include <string>
 
 #include "bbsdata/area_record.h"
-#include "console/list_window.h"
-#include "console/pick_list.h"
+#include "console/lists/list_window.h"
+#include "console/lists/pick_list.h"
 #include "dos/fatal_stop.h"
 
 namespace mover {

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "bbsdata/listing.h"
-#include "console/pick_list.h"
+#include "console/lists/pick_list.h"
 #include "dos/fatal_stop.h"
 #include "mover/file_names.h"
 #include "mover/listing_load.h"

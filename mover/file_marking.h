@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "console/list_window.h"
+#include "console/lists/list_window.h"
 #include "mover/mover_state.h"
 
 namespace mover {

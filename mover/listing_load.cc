@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "bbsdata/listing.h"
-#include "console/memory_gauge.h"
+#include "console/memory/memory_gauge.h"
 #include "dos/fatal_stop.h"
 #include "mover/text_memory.h"
 

@@ -10,7 +10,7 @@
 #include "cli/run_option.h"
 #include "console/console.h"
 #include "console/console_stop_output.h"
-#include "console/terminal_backend.h"
+#include "console/terminal/terminal_backend.h"
 #include "dos/ctrl_break.h"
 #include "dos/dos_disk.h"
 #include "dos/fatal_stop.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "bbsdata/configuration.h"
-#include "console/memory_gauge.h"
+#include "console/memory/memory_gauge.h"
 #include "dos/fatal_stop.h"
 #include "mover/area_selection.h"
 #include "mover/batch_move.h"

@@ -7,7 +7,7 @@
 #include "cli/run_option.h"
 #include "console/console.h"
 #include "console/console_stop_output.h"
-#include "console/huge_page_memory.h"
+#include "console/memory/huge_page_memory.h"
 #include "console/stream_backend.h"
 #include "dos/ctrl_break.h"
 #include "dos/dos_disk.h"

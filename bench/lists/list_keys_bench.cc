@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/pick_list.h"
-#include "console/scripted_backend.h"
+#include "console/lists/pick_list.h"
+#include "tests/support/scripted_backend.h"
 
 namespace console {
 namespace {

@@ -21,12 +21,12 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/scripted_backend.h"
 #include "dos/dos_disk.h"
 #include "mover/batch_move.h"
 #include "mover/file_marking.h"
 #include "mover/mover_state.h"
 #include "mover/write_back.h"
+#include "tests/support/scripted_backend.h"
 
 extern char** environ;
 

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "console/scripted_backend.h"
+#include "tests/support/scripted_backend.h"
 
 namespace console {
 namespace {

@@ -17,10 +17,10 @@
 
 #include "console/console.h"
 #include "console/console_stop_output.h"
-#include "console/scripted_backend.h"
 #include "console/stream_backend.h"
 #include "dos/ctrl_break.h"
 #include "dos/fatal_stop.h"
+#include "tests/support/scripted_backend.h"
 
 namespace console {
 namespace {

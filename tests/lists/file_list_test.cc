@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "console/pick_list.h"
+#include "console/lists/pick_list.h"
 #include "tests/lists/list_harness.h"
 
 namespace console::list_test {

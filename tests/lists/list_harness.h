@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "console/list_window.h"
-#include "console/scripted_backend.h"
+#include "console/lists/list_window.h"
+#include "tests/support/scripted_backend.h"
 
 namespace console::list_test {
 

@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "console/list_geometry.h"
-#include "console/list_marks.h"
+#include "console/lists/list_geometry.h"
+#include "console/lists/list_marks.h"
 
 namespace console {
 namespace {

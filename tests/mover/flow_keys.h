@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "console/scripted_backend.h"
+#include "tests/support/scripted_backend.h"
 
 namespace mover_test {
 

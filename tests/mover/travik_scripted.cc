@@ -12,12 +12,12 @@
 
 #include "console/console.h"
 #include "console/console_stop_output.h"
-#include "console/scripted_backend.h"
 #include "dos/ctrl_break.h"
 #include "dos/dos_disk.h"
 #include "dos/fatal_stop.h"
 #include "mover/main_loop.h"
 #include "tests/mover/transcript.h"
+#include "tests/support/scripted_backend.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "console/scripted_backend.h"
 #include "tests/mover/transcript.h"
 #include "tests/reliability/reference_listing.h"
+#include "tests/support/scripted_backend.h"
 
 namespace reliability {
 namespace {

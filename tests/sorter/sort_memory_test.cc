@@ -8,11 +8,11 @@
 #include <string>
 
 #include "console/console.h"
-#include "console/scripted_backend.h"
 #include "sorter/sort_all_areas.h"
 #include "sorter/sort_listing.h"
 #include "tests/support/bbs_records.h"
 #include "tests/support/scratch_tree.h"
+#include "tests/support/scripted_backend.h"
 
 namespace {
 

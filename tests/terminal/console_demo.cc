@@ -18,10 +18,10 @@
 
 #include "console/console.h"
 #include "console/console_stop_output.h"
-#include "console/list_window.h"
-#include "console/pick_list.h"
+#include "console/lists/list_window.h"
+#include "console/lists/pick_list.h"
 #include "console/screen.h"
-#include "console/terminal_backend.h"
+#include "console/terminal/terminal_backend.h"
 #include "dos/ctrl_break.h"
 #include "dos/fatal_stop.h"
 

@@ -1,6 +1,6 @@
 // The backend on a pseudo-terminal: what it sends, the keys it reads, the
 // modes it sets and gives back, and the errors of a terminal that fails.
-#include "console/terminal_backend.h"
+#include "console/terminal/terminal_backend.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
-#include "console/terminal_painter.h"
+#include "console/terminal/terminal_painter.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "console/screen.h"
-#include "console/terminal_capabilities.h"
+#include "console/terminal/terminal_capabilities.h"
 
 namespace console {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/list_marks.h"
+#include "console/lists/list_marks.h"
 
 #include <algorithm>
 #include <bit>

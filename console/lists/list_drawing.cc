@@ -1,4 +1,4 @@
-#include "console/list_drawing.h"
+#include "console/lists/list_drawing.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "console/huge_page_memory.h"
+#include "console/memory/huge_page_memory.h"
 
 #include <sys/mman.h>
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/screen.h"
-#include "console/terminal_capabilities.h"
+#include "console/terminal/terminal_capabilities.h"
 
 namespace console {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/list_geometry.h"
-#include "console/list_window.h"
+#include "console/lists/list_geometry.h"
+#include "console/lists/list_window.h"
 #include "console/screen.h"
 
 namespace console {

@@ -1,8 +1,8 @@
-#include "console/list_geometry.h"
+#include "console/lists/list_geometry.h"
 
 #include <algorithm>
 
-#include "console/list_window.h"
+#include "console/lists/list_window.h"
 
 namespace console {
 

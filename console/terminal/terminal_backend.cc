@@ -1,4 +1,4 @@
-#include "console/terminal_backend.h"
+#include "console/terminal/terminal_backend.h"
 
 #include <langinfo.h>
 #include <poll.h>
@@ -12,10 +12,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/key_decoder.h"
-#include "console/terminal_capabilities.h"
-#include "console/terminal_output.h"
-#include "console/terminal_signals.h"
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/terminal_capabilities.h"
+#include "console/terminal/terminal_output.h"
+#include "console/terminal/terminal_signals.h"
 #include "dos/ctrl_break.h"
 
 namespace console {

@@ -1,4 +1,4 @@
-#include "console/pick_list.h"
+#include "console/lists/pick_list.h"
 
 #include <utility>
 

@@ -1,4 +1,4 @@
-#include "console/memory_gauge.h"
+#include "console/memory/memory_gauge.h"
 
 #include <fcntl.h>
 #include <sys/resource.h>

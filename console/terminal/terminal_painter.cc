@@ -1,4 +1,4 @@
-#include "console/terminal_painter.h"
+#include "console/terminal/terminal_painter.h"
 
 #include <algorithm>
 #include <string_view>

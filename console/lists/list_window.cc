@@ -1,14 +1,14 @@
-#include "console/list_window.h"
+#include "console/lists/list_window.h"
 
 #include <new>
 #include <optional>
 #include <utility>
 
-#include "console/list_drawing.h"
-#include "console/list_geometry.h"
-#include "console/list_keys.h"
-#include "console/list_marks.h"
-#include "console/list_navigation.h"
+#include "console/lists/list_drawing.h"
+#include "console/lists/list_geometry.h"
+#include "console/lists/list_keys.h"
+#include "console/lists/list_marks.h"
+#include "console/lists/list_navigation.h"
 
 namespace console {
 namespace {

@@ -1,4 +1,4 @@
-#include "console/list_navigation.h"
+#include "console/lists/list_navigation.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "console/list_keys.h"
+#include "console/lists/list_keys.h"
 
 #include <array>
 

@@ -12,7 +12,7 @@
 
 #include "console/console_backend.h"
 #include "console/screen.h"
-#include "console/terminal_painter.h"
+#include "console/terminal/terminal_painter.h"
 #include "dos/dos_error.h"
 
 namespace console {

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "console/console.h"
-#include "console/list_window.h"
+#include "console/lists/list_window.h"
 #include "console/screen.h"
 
 namespace console {
