@@ -5,13 +5,10 @@
 #include <string_view>
 
 #include "console/lists/list_geometry.h"
-#include "console/lists/list_window.h"
+#include "console/lists/list_settings.h"
 #include "console/screen.h"
 
 namespace console {
-
-// A frame byte that is not drawn.
-inline constexpr std::uint8_t kFrameNotDrawn = 0xFF;
 
 // The places of the characters in FrameChars.
 enum FrameIndex {

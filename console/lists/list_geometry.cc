@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/lists/list_window.h"
+#include "console/lists/list_settings.h"
 
 namespace console {
 
