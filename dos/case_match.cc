@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/ascii_case.h"
 #include "dos/host_call.h"
 
 namespace dos {
@@ -21,18 +22,6 @@ constexpr std::uint64_t kBytesPerEntryEstimate = 32;
 
 // Beyond this many letters the case variants are never tried one by one.
 constexpr std::size_t kMostProbedLetters = 16;
-
-bool IsAsciiLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-char AsciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-char AsciiLower(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
 
 bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <utility>
 
+#include "dos/ascii_case.h"
 #include "dos/host_call.h"
 #include "dos/host_names.h"
 #include "dos/rename_no_replace.h"
@@ -52,9 +53,7 @@ std::string DosDirectoryOf(const DosPath& path) {
 }
 
 bool IsBareDrive(std::string_view path) {
-  return path.size() == 2 && path[1] == ':' &&
-         ((path[0] >= 'A' && path[0] <= 'Z') ||
-          (path[0] >= 'a' && path[0] <= 'z'));
+  return path.size() == 2 && path[1] == ':' && IsAsciiLetter(path[0]);
 }
 
 }  // namespace

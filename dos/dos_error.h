@@ -9,7 +9,7 @@ namespace dos {
 
 // The codes a DOS program sees. Host errors are mapped onto them in one
 // table (DosErrorFromErrno), so every failure reads as it did on DOS.
-enum class DosError : std::uint16_t {
+enum class [[nodiscard]] DosError : std::uint16_t {
   kOk = 0,
   kFileNotFound = 2,
   kPathNotFound = 3,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <utility>
 
+#include "dos/ascii_case.h"
 #include "dos/case_match.h"
 #include "dos/host_call.h"
 
@@ -13,14 +14,6 @@ namespace dos {
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-bool IsAsciiLetter(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-}
-
-char AsciiUpper(char c) {
-  return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // Adds the components of text to components by the DOS rules. False when a
 // component cannot name a host entry at all.

@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include "dos/ascii_case.h"
+
 namespace dos {
 namespace {
 
@@ -15,10 +17,8 @@ constexpr int kDriveCount = 26;
 constexpr int kDriveC = 'C' - 'A';
 
 int DriveIndex(char drive) {
-  if (drive >= 'a' && drive <= 'z')
-    drive = static_cast<char>(drive - 'a' + 'A');
-  if (drive < 'A' || drive > 'Z') return -1;
-  return drive - 'A';
+  if (!IsAsciiLetter(drive)) return -1;
+  return AsciiUpper(drive) - 'A';
 }
 
 // A root without trailing slashes, so that "root + '/' + name" is a path and

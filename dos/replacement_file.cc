@@ -177,7 +177,7 @@ void ReplacementFile::Discard() {
   if (!pending_) return;
   pending_ = false;
   // The scratch file's content no longer matters: close without flushing.
-  writer_.file().Close();
+  static_cast<void>(writer_.file().Close());
   ::unlink(host_scratch_.c_str());
 }
 
