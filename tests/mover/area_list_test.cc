@@ -28,6 +28,7 @@ TEST(AreaTable, InactiveRecordsTakeNoNumber) {
   const RunResult run = tree.Run(KeyScript({Keys::Enter}) + PickItem(2) +
                                  KeyScript({Keys::Escape, "n", "n"}));
   ASSERT_EQ(run.exit_code, 0);
+  ASSERT_GE(run.transcript.key_screens.size(), 4u);
   const ScreenShot& list = run.transcript.key_screens[1];
   EXPECT_EQ(list.Text(10, 2, 5), "First");
   EXPECT_EQ(list.Text(10, 3, 12), "Third record");
@@ -83,6 +84,7 @@ TEST_F(Session, EnterWithNothingMarkedShowsTheHint) {
   const RunResult run = tree_.Run(KeyScript(
       {Keys::Enter, Keys::Enter, Keys::Enter, "x", Keys::Enter, "n", "n"}));
   ASSERT_EQ(run.exit_code, 0);
+  ASSERT_GE(run.transcript.key_screens.size(), 5u);
   const ScreenShot& hint = run.transcript.key_screens[3];
   EXPECT_EQ(hint.Row(1),
             Padded("Use the space bar to mark the file(s) you want to move."));
@@ -144,6 +146,7 @@ TEST_F(Session, EntryNamingAFileOutsideTheAreaIsNotMoved) {
   const RunResult run = tree_.Run(KeyScript({Keys::Enter}) + PickItem(1) +
                                   MarkItems({1}) + "n" + "n" + "n");
   ASSERT_EQ(run.exit_code, 0);
+  ASSERT_GE(run.transcript.key_screens.size(), 5u);
   EXPECT_EQ(run.transcript.key_screens[4].Text(1, 1, 24),
             "..\\UTILS\\X.ZIP was not f");
   EXPECT_EQ(tree_.ReadFile("C:\\UTILS\\X.ZIP"), "x");

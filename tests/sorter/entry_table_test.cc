@@ -27,11 +27,11 @@ Texts Sorted(const Texts& texts) {
   return out;
 }
 
+// The expected order comes from the standard library alone, never from the
+// sorter's own comparison: std::string compares through char_traits<char>,
+// as unsigned bytes, the shorter text first on a common prefix.
 Texts ByteOrder(Texts texts) {
-  std::sort(texts.begin(), texts.end(),
-            [](const std::string& a, const std::string& b) {
-              return sorter::EntryTextLess(a, b);
-            });
+  std::sort(texts.begin(), texts.end());
   return texts;
 }
 
