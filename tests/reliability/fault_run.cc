@@ -130,6 +130,8 @@ std::string ErrnoName(int error_number) {
       return "EACCES";
     case EINTR:
       return "EINTR";
+    case ENOENT:
+      return "ENOENT";
     default:
       return "errno " + std::to_string(error_number);
   }
