@@ -30,38 +30,49 @@ int FilesCopied(const MoverSession& session) {
   return copied;
 }
 
+// How long the mover runs with its handlers in place (the shortest of
+// three whole sessions, from the moment it catches SIGINT).
+std::chrono::microseconds HandledPartOfASession(MoverSession& session) {
+  auto shortest = std::chrono::microseconds::max();
+  for (int i = 0; i < 3; ++i) {
+    std::unique_ptr<RunningProgram> program = session.Start(TRAVIK_SCRIPTED);
+    if (!WaitUntilCaught(program->pid(), SIGINT, std::chrono::seconds(10))) {
+      ADD_FAILURE() << "the mover never caught SIGINT";
+      return {};
+    }
+    const auto caught = std::chrono::steady_clock::now();
+    const MoverEnd end = session.Finish(*program);
+    EXPECT_EQ(end.result.exit_code, 0);
+    shortest = std::min(shortest,
+                        std::chrono::duration_cast<std::chrono::microseconds>(
+                            std::chrono::steady_clock::now() - caught));
+    session.Reset();
+  }
+  return shortest;
+}
+
 TEST(MoverSignals, CtrlBreakAtRandomMomentsOfASession) {
   MoverSession session("/tmp", "/dev/shm", MoverLayout::kManyLargeFiles);
-  auto whole = std::chrono::microseconds::max();
-  for (int i = 0; i < 3; ++i) {
-    session.Reset();
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(session.Run(TRAVIK_SCRIPTED, {}).result.exit_code, 0);
-    whole =
-        std::min(whole, std::chrono::duration_cast<std::chrono::microseconds>(
-                            std::chrono::steady_clock::now() - start));
-  }
+  const std::chrono::microseconds handled = HandledPartOfASession(session);
+  ASSERT_GT(handled.count(), 0);
 
   std::mt19937 random(977);
-  std::uniform_int_distribution<long> moment(0, whole.count());
+  std::uniform_int_distribution<long> moment(0, handled.count());
   constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
   std::map<std::string, int> outcomes;
+  int landed = 0;
   for (int i = 0; i < kSignalsSent; ++i) {
     const int signal_number = kSignals[i % 4];
     session.Reset();
     const long delay = moment(random);
     std::unique_ptr<RunningProgram> program = session.Start(TRAVIK_SCRIPTED);
+    // The moment counts from when the mover handles the signal: one sent
+    // earlier only tests the system's default action.
+    ASSERT_TRUE(WaitUntilCaught(program->pid(), signal_number,
+                                std::chrono::seconds(10)));
     std::this_thread::sleep_for(std::chrono::microseconds(delay));
     ::kill(program->pid(), signal_number);
     const MoverEnd end = session.Finish(*program);
-    if (!end.result.exited && end.result.signal == signal_number) {
-      // Sent before the program could note it: the default action ended it
-      // before it touched anything.
-      EXPECT_TRUE(session.Untouched())
-          << strsignal(signal_number) << " after a change";
-      ++outcomes["ended before start"];
-      continue;
-    }
     const auto problems =
         session.Check(session.Snapshot(), end, std::nullopt, 0, true);
     std::string text;
@@ -69,6 +80,7 @@ TEST(MoverSignals, CtrlBreakAtRandomMomentsOfASession) {
     EXPECT_TRUE(problems.empty())
         << strsignal(signal_number) << " after " << delay << " us, "
         << MoverOutcome(end) << text;
+    if (end.result.exit_code == 255) ++landed;
     ++outcomes[end.result.exit_code == 255
                    ? "ctrl-break with " + std::to_string(FilesCopied(session)) +
                          " of 50 copied"
@@ -82,6 +94,11 @@ TEST(MoverSignals, CtrlBreakAtRandomMomentsOfASession) {
     separator = ", ";
   }
   std::cout << ")\n";
+  // Most signals must come while the mover runs and be acted on; a test
+  // whose signals all came too late would prove nothing.
+  EXPECT_GT(landed, kSignalsSent / 2)
+      << "only " << landed << " of " << kSignalsSent
+      << " signals ended the session";
 }
 
 }  // namespace

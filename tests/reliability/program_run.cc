@@ -8,7 +8,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <fstream>
 #include <stdexcept>
+#include <string>
+#include <thread>
 
 namespace reliability {
 namespace {
@@ -112,6 +115,29 @@ ProgramResult RunningProgram::Wait() {
 ProgramResult RunProgram(const ProgramSpec& spec) {
   RunningProgram program(spec);
   return program.Wait();
+}
+
+bool WaitUntilCaught(pid_t pid, int signal_number,
+                     std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  const unsigned long long bit = 1ULL << (signal_number - 1);
+  const std::string status = "/proc/" + std::to_string(pid) + "/status";
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream in(status);
+    std::string line;
+    bool alive = false;
+    while (std::getline(in, line)) {
+      if (line.starts_with("State:")) {
+        alive = line.find('Z') == std::string::npos;
+      }
+      if (line.starts_with("SigCgt:")) {
+        if (std::stoull(line.substr(7), nullptr, 16) & bit) return alive;
+      }
+    }
+    if (!alive) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(50));
+  }
+  return false;
 }
 
 std::string Describe(const ProgramResult& result) {

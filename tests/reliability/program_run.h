@@ -50,6 +50,11 @@ class RunningProgram {
 
 ProgramResult RunProgram(const ProgramSpec& spec);
 
+// Waits until the process has a handler of its own for signal_number (its
+// SigCgt in /proc); false when it ended first or `limit` passed.
+bool WaitUntilCaught(pid_t pid, int signal_number,
+                     std::chrono::milliseconds limit);
+
 // "exit 5", "signal 9", "timed out": for failure messages.
 std::string Describe(const ProgramResult& result);
 
