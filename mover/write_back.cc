@@ -3,23 +3,24 @@
 #include <string>
 
 #include "bbsdata/listing.h"
+#include "bbsdata/listing_rewrite.h"
 #include "dos/fatal_stop.h"
-#include "dos/replacement_file.h"
 
 namespace mover {
 
 void WriteBackSourceListing(MoverState& state) {
-  dos::ReplacementFile listing = dos::CheckIo(state.disk.BeginReplacement(
-      state.SourcePath + std::string(bbsdata::kListingName)));
+  bbsdata::ListingRewriter listing =
+      dos::CheckIo(bbsdata::ListingRewriter::Begin(
+          state.disk, state.SourcePath + std::string(bbsdata::kListingName)));
   for (const std::string& header_line : state.HeaderLineTable) {
-    dos::CheckIo(listing.WriteLine(header_line));
+    dos::CheckIo(listing.WriteHeaderLine(header_line));
   }
   for (const EntrySlot& entry : state.EntryTable) {
     if (entry.state == EntryState::kListed) {
-      dos::CheckIo(listing.WriteLine(entry.text));
+      dos::CheckIo(listing.WriteEntry(entry.text));
     }
   }
-  dos::CheckIo(listing.Place(dos::PlaceMode::kReplace));
+  dos::CheckIo(listing.Finish());
 }
 
 }  // namespace mover
