@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "bbsdata/listing.h"
+#include "bbsdata/listing_files.h"
 #include "dos/fatal_stop.h"
 #include "mover/area_selection.h"
 #include "mover/file_copy.h"
@@ -68,6 +69,7 @@ enum class MoveOutcome {
   kCopied,    // copied into the target directory, the source erased
   kReplaced,  // copied over an existing target file after a Y
   kDeclined,  // an existing target file was kept: the file stays
+  kRefused,   // the listing or its scratch file: never moved (error 5)
   kFailed,    // the file stays in the source directory; error says why
 };
 
@@ -141,8 +143,11 @@ MovePaths PathsOf(const MoverState& state) {
 // when the user kept the existing target file (the " Moved" in its old
 // place stays).
 bool MoveFile(MoverState& state, const BatchLine& line) {
-  const MoveResult result = MoveFileTo(state.disk, state.console,
-                                       PathsOf(state), state.CurrentFileName);
+  const MoveResult result =
+      bbsdata::IsListingFile(FileNameOf(state.CurrentFileName))
+          ? MoveResult{MoveOutcome::kRefused, dos::DosError::kAccessDenied}
+          : MoveFileTo(state.disk, state.console, PathsOf(state),
+                       state.CurrentFileName);
   switch (result.outcome) {
     case MoveOutcome::kRenamed:
     case MoveOutcome::kCopied:
@@ -152,6 +157,7 @@ bool MoveFile(MoverState& state, const BatchLine& line) {
       state.EntryTable.push_back(
           {state.entry_texts.Store(line.text), EntryState::kListed});
       return false;
+    case MoveOutcome::kRefused:
     case MoveOutcome::kFailed:
       state.EntryTable[line.entry_number - 1] = {
           state.entry_texts.Store(line.text), EntryState::kListed};

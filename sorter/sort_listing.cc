@@ -9,6 +9,7 @@
 
 #include "bbsdata/listing.h"
 #include "bbsdata/listing_compare.h"
+#include "bbsdata/listing_files.h"
 #include "bbsdata/listing_rewrite.h"
 #include "dos/fatal_stop.h"
 #include "dos/mapped_file.h"
@@ -17,7 +18,7 @@
 namespace sorter {
 namespace {
 
-constexpr std::string_view kScratchName = "sffiles.tmp";
+constexpr std::string_view kScratchName = bbsdata::kSortScratchName;
 // Fewer entries than this are not worth a rewrite: the listing keeps its
 // header lines where they stand.
 constexpr std::size_t kFewestEntriesSorted = 4;

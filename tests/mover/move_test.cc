@@ -2,6 +2,7 @@
 // follow, and nothing is lost or listed twice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -389,6 +390,53 @@ TEST_F(TwoAreas, FileThatCannotBeMovedKeepsItsEntry) {
   EXPECT_EQ(tree_.ReadFile(kGamesListing),
             CrLfLines({"Games of the month", kDoom, kQuake}));
 }
+
+// The listing and the sorter's scratch file are never moved as an area's
+// files, whatever the case of their names: the entry is refused like a
+// failed rename and stays, and neither listing changes.
+struct ListingFileCase {
+  const char* name;
+  bool is_listing;  // else a sorter's scratch file, made here
+};
+
+class ListingFileEntry : public TwoAreas,
+                         public ::testing::WithParamInterface<ListingFileCase> {
+};
+
+TEST_P(ListingFileEntry, IsRefusedAndStays) {
+  const std::string name = GetParam().name;
+  const std::string entry = EntryLine(name, " 01-01-95  Not an upload");
+  tree_.WriteFile(kGamesListing, CrLfLines({"Games of the month", kDoom, kQuake,
+                                            kKeen, entry}));
+  if (!GetParam().is_listing) {
+    tree_.WriteFile("C:\\FILES\\GAMES\\" + name, "scratch bytes");
+  }
+  // "y" would answer an overwrite question; here it is typed into the wait
+  // for Enter after the refusal.
+  const RunResult run =
+      tree_.Run(KeyScript({Keys::Enter}) + PickItem(1) + MarkItems({4}) +
+                PickItem(2) + "y" + KeyScript({Keys::Enter}) + "n" + "n");
+  ASSERT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.transcript.keys_left, 0u);
+  const std::vector<ScreenShot>& screens = run.transcript.key_screens;
+  EXPECT_TRUE(std::ranges::any_of(screens, [&](const ScreenShot& shot) {
+    return shot.Row(1) == Padded(name + " could not be moved, DOS error 5.");
+  }));
+  EXPECT_EQ(tree_.ReadFile(utilities_ + "SFFILES.BBS"),
+            CrLfLines({"Utilities", kPkzip}));
+  EXPECT_EQ(tree_.ReadFile(kGamesListing),
+            CrLfLines({"Games of the month", kDoom, kQuake, kKeen, entry}));
+  EXPECT_EQ(tree_.Names(utilities_),
+            (std::vector<std::string>{"PKZIP.EXE", "SFFILES.BBS"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, ListingFileEntry,
+    ::testing::Values(ListingFileCase{"SFFILES.BBS", true},
+                      ListingFileCase{"sffiles.bbs", true},
+                      ListingFileCase{"SfFiles.Tmp", false},
+                      ListingFileCase{"sffiles.tmp", false}),
+    [](const auto& test) { return "Case" + std::to_string(test.index); });
 
 }  // namespace
 }  // namespace mover_test
