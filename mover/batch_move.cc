@@ -97,36 +97,51 @@ bool UserOverwrites(console::Console& console,
   return AnsweredYes(console);
 }
 
-// An existing target file is replaced only after a Y.
-MoveResult OverwriteExistingFile(dos::DosDisk& disk, console::Console& console,
-                                 const MovePaths& paths,
-                                 std::string_view current_file_name) {
-  if (!UserOverwrites(console, current_file_name)) {
-    return {MoveOutcome::kDeclined};
-  }
-  CopyFileThenDelete(disk, console, paths, dos::PlaceMode::kReplace);
-  return {MoveOutcome::kReplaced};
+// The line goes to the target listing once the file is there. When it
+// cannot be appended, the file goes back where the source listing, which a
+// stop leaves as it was, still lists it.
+void ListRenamedFile(dos::DosDisk& disk, const MovePaths& paths,
+                     const TargetLine& line) {
+  const dos::DosError appended = line.listing.AppendLine(line.text);
+  if (appended == dos::DosError::kOk) return;
+  static_cast<void>(disk.Rename(paths.target, paths.source));
+  dos::FatalIoStop(appended);
+}
+
+// Whether the target directory holds the file already. The test file is
+// closed before anything is moved, so its close can strand nothing.
+bool ExistsInTarget(dos::DosDisk& disk, const MovePaths& paths) {
+  dos::DosResult<dos::TextReader> existing =
+      disk.OpenTextForReading(paths.target);
+  if (!existing.ok()) return false;
+  dos::CheckIo(existing.value().Close());
+  return true;
 }
 
 // A rename never replaces a file, so it is tried first: a file that is not
 // in the target yet then costs the disk one lookup in the target directory,
 // not two.
+// Each file is in place before its line is appended, so the target listing
+// never claims a file that did not arrive.
 MoveResult MoveFileTo(dos::DosDisk& disk, console::Console& console,
                       const MovePaths& paths,
-                      std::string_view current_file_name) {
+                      std::string_view current_file_name,
+                      const TargetLine& line) {
   const dos::DosError renamed = disk.Rename(paths.source, paths.target);
-  if (renamed == dos::DosError::kOk) return {MoveOutcome::kRenamed};
-
-  dos::DosResult<dos::TextReader> existing =
-      disk.OpenTextForReading(paths.target);
-  if (existing.ok()) {
-    const MoveResult result =
-        OverwriteExistingFile(disk, console, paths, current_file_name);
-    dos::CheckIo(existing.value().Close());
-    return result;
+  if (renamed == dos::DosError::kOk) {
+    ListRenamedFile(disk, paths, line);
+    return {MoveOutcome::kRenamed};
+  }
+  if (ExistsInTarget(disk, paths)) {
+    // An existing target file is replaced only after a Y.
+    if (!UserOverwrites(console, current_file_name)) {
+      return {MoveOutcome::kDeclined};
+    }
+    CopyFileThenDelete(disk, console, paths, dos::PlaceMode::kReplace, line);
+    return {MoveOutcome::kReplaced};
   }
   if (renamed == dos::DosError::kNotSameDevice) {
-    CopyFileThenDelete(disk, console, paths, dos::PlaceMode::kNoReplace);
+    CopyFileThenDelete(disk, console, paths, dos::PlaceMode::kNoReplace, line);
     return {MoveOutcome::kCopied};
   }
   return {MoveOutcome::kFailed, renamed};
@@ -137,50 +152,35 @@ MovePaths PathsOf(const MoverState& state) {
   return {state.SourcePath + name, TargetPath(state) + name};
 }
 
-// True when the file is now in the target directory. A file that stays in
-// the source gets its entry back: in its old place when it could not be
-// moved (and the user learns which file and why), after all other entries
-// when the user kept the existing target file (the " Moved" in its old
-// place stays).
-bool MoveFile(MoverState& state, const BatchLine& line) {
+// Moves one batch file and lists it in the target listing. A file that
+// stays in the source gets its entry back: in its old place when it could
+// not be moved (and the user learns which file and why), after all other
+// entries when the user kept the existing target file (the " Moved" in its
+// old place stays).
+void MoveFile(MoverState& state, bbsdata::ListingAppender& listing,
+              const BatchLine& line) {
+  state.CurrentFileName = std::string(bbsdata::EntryFileName(line.text));
   const MoveResult result =
       bbsdata::IsListingFile(FileNameOf(state.CurrentFileName))
           ? MoveResult{MoveOutcome::kRefused, dos::DosError::kAccessDenied}
           : MoveFileTo(state.disk, state.console, PathsOf(state),
-                       state.CurrentFileName);
+                       state.CurrentFileName, TargetLine{listing, line.text});
   switch (result.outcome) {
     case MoveOutcome::kRenamed:
     case MoveOutcome::kCopied:
     case MoveOutcome::kReplaced:
-      return true;
+      return;
     case MoveOutcome::kDeclined:
       state.EntryTable.push_back(
           {state.entry_texts.Store(line.text), EntryState::kListed});
-      return false;
+      return;
     case MoveOutcome::kRefused:
     case MoveOutcome::kFailed:
       state.EntryTable[line.entry_number - 1] = {
           state.entry_texts.Store(line.text), EntryState::kListed};
       ShowFileNotMoved(state.console, FileNameOf(state.CurrentFileName),
                        result.error);
-      return false;
-  }
-  return false;
-}
-
-// Each file is moved before its line is appended, so the target listing
-// never claims a file that did not arrive. When the line cannot be
-// appended, the file goes back where the source listing, which a stop
-// leaves as it was, still lists it (a rename back; a copy stays).
-void MoveBatchLine(MoverState& state, bbsdata::ListingAppender& listing,
-                   const BatchLine& line) {
-  state.CurrentFileName = std::string(bbsdata::EntryFileName(line.text));
-  if (!MoveFile(state, line)) return;
-  if (const dos::DosError appended = listing.AppendLine(line.text);
-      appended != dos::DosError::kOk) {
-    const MovePaths paths = PathsOf(state);
-    static_cast<void>(state.disk.Rename(paths.target, paths.source));
-    dos::FatalIoStop(appended);
+      return;
   }
 }
 
@@ -193,7 +193,7 @@ void MoveBatchToTarget(MoverState& state) {
           state.disk, TargetPath(state) + std::string(bbsdata::kListingName));
   if (!listing.ok()) StopForMissingTargetListing(state);
   for (const BatchLine& line : state.MoveBatch) {
-    MoveBatchLine(state, listing.value(), line);
+    MoveFile(state, listing.value(), line);
   }
   dos::CheckIo(listing.value().Close());
 }

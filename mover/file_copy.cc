@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "dos/fatal_stop.h"
+#include "mover/prompts.h"
 
 namespace mover {
 namespace {
@@ -33,7 +34,7 @@ constexpr std::size_t kCopyBlockSize = 10000;
 }
 
 // An old target that a Y replaces stands aside, under a name of its own in
-// its directory, until the source is erased: a stop before that takes the
+// its directory, until the copy is listed: a stop before that takes the
 // copy back and puts the old target back in its place, so that it keeps its
 // content.
 struct SetAside {
@@ -133,10 +134,52 @@ void TakeBackCopyIfPlaced(dos::DosDisk& disk, const MovePaths& paths,
   }
 }
 
+// The copy is in place and listed: the move is made, and the old content
+// goes, as the Y asked. An old target that cannot be erased is no reason to
+// stop: it stays beside the new file, and the user learns its name.
+void EraseOldTarget(dos::DosDisk& disk, console::Console& console,
+                    const SetAside& set_aside) {
+  if (set_aside.aside.empty()) return;
+  const dos::DosError erased = disk.Erase(set_aside.aside);
+  if (erased == dos::DosError::kOk) return;
+  const std::string aside_name =
+      set_aside.aside.substr(set_aside.aside.find_last_of("\\/:") + 1);
+  const std::string name =
+      set_aside.restored.substr(set_aside.restored.find_last_of("\\/:") + 1);
+  console.ClearScreen();
+  console.WriteLine(aside_name + " could not be erased, DOS error " +
+                    std::to_string(dos::DosErrorNumber(erased)) + ".");
+  console.WriteLine("It holds the old " + name + ", which was replaced.");
+  console.EndLine();
+  console.WriteLine(" Press enter to continue.");
+  WaitForEnter(console);
+}
+
+// The copy takes the target's place; on failure nothing of it stays, and an
+// old target is back in its place.
+void PlaceCopy(dos::DosDisk& disk, console::Console& console,
+               const MovePaths& paths, const SetAside& set_aside,
+               dos::ReplacementFile& target) {
+  const dos::DosResult<dos::FileIdentity> before = disk.Identify(paths.target);
+  // The data reaches the disk only when the scratch file is flushed: a disk
+  // that fills then is the same disk write error. With the old target set
+  // aside, the copy never replaces anything.
+  const dos::DosError placed = target.Place(dos::PlaceMode::kNoReplace);
+  if (placed == dos::DosError::kOk) return;
+  TakeBackCopyIfPlaced(disk, paths, before);
+  PutOldTargetBack(disk, set_aside);
+  if (placed == dos::DosError::kDiskWriteError) {
+    console.WriteLine("+ Disk write error");
+    dos::StopProgram(1);
+  }
+  dos::FatalIoStop(placed);
+}
+
 }  // namespace
 
 void CopyFileThenDelete(dos::DosDisk& disk, console::Console& console,
-                        const MovePaths& paths, dos::PlaceMode mode) {
+                        const MovePaths& paths, dos::PlaceMode mode,
+                        const TargetLine& line) {
   dos::DosFile source = dos::CheckIo(disk.OpenReadWrite(paths.source));
   dos::ReplacementFile target =
       dos::CheckIo(disk.BeginReplacement(paths.target));
@@ -145,30 +188,25 @@ void CopyFileThenDelete(dos::DosDisk& disk, console::Console& console,
       closed != dos::DosError::kOk) {
     StopDiscarding(target, closed);
   }
-
   const SetAside set_aside = mode == dos::PlaceMode::kReplace
                                  ? SetOldTargetAside(disk, paths, target)
                                  : SetAside{};
-  const dos::DosResult<dos::FileIdentity> before = disk.Identify(paths.target);
-  // The data reaches the disk only when the scratch file is flushed: a disk
-  // that fills then is the same disk write error. With the old target set
-  // aside, the copy never replaces anything.
-  const dos::DosError placed = target.Place(dos::PlaceMode::kNoReplace);
-  if (placed != dos::DosError::kOk) {
-    TakeBackCopyIfPlaced(disk, paths, before);
-    PutOldTargetBack(disk, set_aside);
-    if (placed == dos::DosError::kDiskWriteError) {
-      console.WriteLine("+ Disk write error");
-      dos::StopProgram(1);
-    }
-    dos::FatalIoStop(placed);
+  PlaceCopy(disk, console, paths, set_aside, target);
+  if (const dos::DosError appended = line.listing.AppendLine(line.text);
+      appended != dos::DosError::kOk) {
+    StopTakingCopyBack(disk, paths, set_aside, appended);
   }
+  // From here the copy is listed: a source that cannot be erased leaves the
+  // file complete and listed in both directories (the source listing is not
+  // written back after a stop).
   if (const dos::DosError erased = disk.Erase(paths.source);
       erased != dos::DosError::kOk) {
-    StopTakingCopyBack(disk, paths, set_aside, erased);
+    if (!set_aside.aside.empty()) {
+      static_cast<void>(disk.Erase(set_aside.aside));
+    }
+    dos::FatalIoStop(erased);
   }
-  // The move is made: the old content goes, as the Y asked.
-  if (!set_aside.aside.empty()) dos::CheckIo(disk.Erase(set_aside.aside));
+  EraseOldTarget(disk, console, set_aside);
 }
 
 }  // namespace mover

@@ -96,6 +96,10 @@ std::optional<int> StopNumberOnScreen(const std::vector<std::string>& rows) {
   return std::nullopt;
 }
 
+bool IsErase(const InjectedFault& fault) {
+  return fault.function == "unlink" || fault.function == "unlinkat";
+}
+
 // A file the mover cannot open is taken to be absent; when it is there
 // after all, the move meets it and is refused (5) before anything changes.
 bool FailedOpenCountsAsAbsence(const InjectedFault& fault) {
@@ -202,6 +206,14 @@ std::vector<std::string> MoverSession::CheckFiles(
       }
       return nullptr;
     };
+    // A copy is listed in the target before its source is erased: when that
+    // erase is what failed, the stop leaves the file complete in both.
+    const bool source_erase_failed =
+        fault && IsErase(*fault) && stop_number == result.exit_code &&
+        std::any_of(present.begin(), present.end(), [&](const auto& p) {
+          return fault->object ==
+                 HostPathOfKey(areas_[p.first].directory + "/" + name);
+        });
     for (const auto& [area, content] : present) {
       const int copies = static_cast<int>(std::count_if(
           present.begin(), present.end(),
@@ -212,7 +224,7 @@ std::vector<std::string> MoverSession::CheckFiles(
       if (!known)
         problems.push_back(name + " in " + areas_[area].directory +
                            " is no file's content");
-      if (copies > 1 && !several_faults) {
+      if (copies > (source_erase_failed ? 2 : 1) && !several_faults) {
         problems.push_back(name + " is in " + std::to_string(copies) +
                            " areas");
       }
@@ -233,11 +245,18 @@ std::vector<std::string> MoverSession::CheckFiles(
       }
     }
   }
-  // A file that a Y replaced may be kept under another name when the stop
-  // came at the very end, as its erase failed: its old content, not lost.
+  // A file that a Y replaced is kept under another name when its erase
+  // failed: its old content, not lost, and named on the screen (the run
+  // goes on after the message, or stopped on the way).
+  const std::string screen = ScreenLines(end.screen_rows);
   auto replaced_old_content = [&](const std::string& key,
                                   const std::string& content) {
-    if (stop_number != result.exit_code && !several_faults) return false;
+    const std::string kept_name = key.substr(key.rfind('/') + 1);
+    const bool named =
+        screen.find(kept_name + " could not be erased") != std::string::npos;
+    if (stop_number != result.exit_code && !several_faults && !named) {
+      return false;
+    }
     for (const auto& [name, originals] : original_files_) {
       for (const auto& [area, original] : originals) {
         const std::string own = areas_[area].directory + "/" + name;
@@ -255,6 +274,11 @@ std::vector<std::string> MoverSession::CheckFiles(
       problems.push_back(key + " was left behind");
     }
   }
+  if (!several_faults) {
+    for (std::string& problem : CheckFilesListed(after)) {
+      problems.push_back(std::move(problem));
+    }
+  }
   for (const auto& [key, state] : pristine_) {
     const bool moving =
         std::any_of(areas_.begin(), areas_.end(), [&](const MoverArea& area) {
@@ -265,6 +289,30 @@ std::vector<std::string> MoverSession::CheckFiles(
     }
   }
 
+  return problems;
+}
+
+// Every file of the session is listed in the listing of the directory that
+// holds it: a single failure never leaves a file listed nowhere, nor only
+// in the listing of the directory it left.
+std::vector<std::string> MoverSession::CheckFilesListed(
+    const TreeSnapshot& after) const {
+  std::vector<std::string> problems;
+  for (const MoverArea& area : areas_) {
+    const auto listing = after.find(area.listing);
+    if (listing == after.end()) continue;
+    std::set<std::string> names;
+    for (const std::string& line :
+         ReferenceLines(listing->second.content, EndTest::kAfterEachLine)) {
+      if (ReferenceIsEntry(line)) names.insert(FileNameOfEntry(line));
+    }
+    for (const std::string& name : FilesIn(after, area.directory)) {
+      if (original_files_.contains(name) && !names.contains(name)) {
+        problems.push_back(name + " in " + area.directory +
+                           " is not in its listing");
+      }
+    }
+  }
   return problems;
 }
 

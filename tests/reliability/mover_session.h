@@ -104,6 +104,7 @@ class MoverSession {
       const TreeSnapshot& after, const MoverEnd& end,
       const std::optional<InjectedFault>& fault) const;
   std::vector<std::string> CheckListings(const TreeSnapshot& after) const;
+  std::vector<std::string> CheckFilesListed(const TreeSnapshot& after) const;
   void WriteConfiguration();
   void WriteSampleLayout();
   void WriteLargeLayout();
