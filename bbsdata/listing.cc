@@ -196,8 +196,8 @@ dos::DosError AppendWhole(dos::DosFile& file, std::uint64_t& end,
 
 }  // namespace
 
-dos::DosResult<ListingAppender> ListingAppender::Open(dos::DosDisk& disk,
-                                                      std::string_view path) {
+dos::DosResult<ListingAppender> AppendListingLines(dos::DosDisk& disk,
+                                                   std::string_view path) {
   dos::DosResult<dos::DosFile> opened = disk.OpenReadWrite(path);
   if (!opened.ok()) return opened.error();
   dos::DosFile file = std::move(opened).value();

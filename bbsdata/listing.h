@@ -52,19 +52,17 @@ bool IsListingEntry(std::string_view line);
 // An entry's first 14 characters, blanks included.
 std::string_view EntryFileName(std::string_view entry);
 
-// Opens an existing listing for appending: a byte 26 within its last 128
-// bytes cuts the file there; a last line without its line end gets one
-// before the first appended line. Each appended line reaches the disk as it
-// is written.
+// An existing listing open for appending (AppendListingLines opens it). Each
+// appended line reaches the disk as it is written.
 class ListingAppender {
  public:
-  static dos::DosResult<ListingAppender> Open(dos::DosDisk& disk,
-                                              std::string_view path);
   // The line and its line end reach the listing whole or not at all.
   dos::DosError AppendLine(std::string_view line);
   dos::DosError Close();
 
  private:
+  friend dos::DosResult<ListingAppender> AppendListingLines(
+      dos::DosDisk& disk, std::string_view path);
   ListingAppender(dos::DosFile file, std::uint64_t end, bool needs_line_end)
       : file_(std::move(file)), end_(end), needs_line_end_(needs_line_end) {}
   dos::DosFile file_;
@@ -72,10 +70,10 @@ class ListingAppender {
   bool needs_line_end_ = false;  // the last line lacks its line end
 };
 
-// AppendListingLines: the open of a listing for appending.
-inline dos::DosResult<ListingAppender> AppendListingLines(
-    dos::DosDisk& disk, std::string_view path) {
-  return ListingAppender::Open(disk, path);
-}
+// Opens an existing listing for appending: a byte 26 within its last 128
+// bytes cuts the file there; a last line without its line end gets one
+// before the first appended line.
+dos::DosResult<ListingAppender> AppendListingLines(dos::DosDisk& disk,
+                                                   std::string_view path);
 
 }  // namespace bbsdata
