@@ -88,8 +88,8 @@ void ShowFileNotMoved(console::Console& console, std::string_view name,
   WaitForEnter(console);
 }
 
-bool UserOverwrites(console::Console& console,
-                    std::string_view current_file_name) {
+bool AskOverwrite(console::Console& console,
+                  std::string_view current_file_name) {
   console.ClearScreen();
   console.Write(std::string(current_file_name) +
                 " was found in the target directory.  Overwrite it "
@@ -134,7 +134,7 @@ MoveResult MoveFileTo(dos::DosDisk& disk, console::Console& console,
   }
   if (ExistsInTarget(disk, paths)) {
     // An existing target file is replaced only after a Y.
-    if (!UserOverwrites(console, current_file_name)) {
+    if (!AskOverwrite(console, current_file_name)) {
       return {MoveOutcome::kDeclined};
     }
     CopyFileThenDelete(disk, console, paths, dos::PlaceMode::kReplace, line);

@@ -57,7 +57,7 @@ void ShowMarkingHint(console::Console& console) {
 
 // The question for a marked entry whose file is not in the source
 // directory; true when the user wants its entry dropped.
-bool UserUncatalogs(MoverState& state) {
+bool AskUncatalog(MoverState& state) {
   console::Console& console = state.console;
   console.ClearScreen();
   console.Write(state.CurrentFileName);
@@ -71,9 +71,9 @@ bool UserUncatalogs(MoverState& state) {
 
 void ReplaceEntry(MoverState& state, std::uint32_t item,
                   std::string_view marker, EntryState entry_state) {
-  EntrySlot& slot = state.EntryTable[item - 1];
-  slot.text = marker;
-  slot.state = entry_state;
+  SourceEntry& entry = state.EntryTable[item - 1];
+  entry.text = marker;
+  entry.state = entry_state;
 }
 
 void ProcessMarkedEntry(MoverState& state, std::uint32_t item,
@@ -85,7 +85,7 @@ void ProcessMarkedEntry(MoverState& state, std::uint32_t item,
           ? state.disk.OpenTextForReading(state.SourcePath + name)
           : dos::DosResult<dos::TextReader>(dos::DosError::kFileNotFound);
   if (probe.error() == dos::DosError::kFileNotFound) {
-    if (UserUncatalogs(state)) {
+    if (AskUncatalog(state)) {
       ReplaceEntry(state, item, kUncatalogedMarker, EntryState::kUncataloged);
     }
     return;

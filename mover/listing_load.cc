@@ -31,7 +31,7 @@ namespace {
 
 void ReleaseEarlierListing(MoverState& state) {
   std::vector<std::string>().swap(state.HeaderLineTable);
-  std::vector<EntrySlot>().swap(state.EntryTable);
+  std::vector<SourceEntry>().swap(state.EntryTable);
   state.entry_texts.Release();
 }
 

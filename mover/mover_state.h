@@ -36,8 +36,9 @@ struct AreaTableEntry {
 // by this, never by the text: a real entry may begin with a blank.
 enum class EntryState : std::uint8_t { kListed, kMoved, kUncataloged };
 
-// The text lies in the state's EntryTextStore, or is one of the markers.
-struct EntrySlot {
+// An entry of the source listing and what became of it. The text lies in the
+// state's EntryTextStore, or is one of the markers.
+struct SourceEntry {
   std::string_view text;
   EntryState state = EntryState::kListed;
 };
@@ -66,7 +67,7 @@ struct MoverState {
 
   std::vector<AreaTableEntry> AreaTable;
   std::vector<std::string> HeaderLineTable;
-  std::vector<EntrySlot> EntryTable;
+  std::vector<SourceEntry> EntryTable;
   EntryTextStore entry_texts;
   std::vector<BatchLine> MoveBatch;
   std::string CurrentFileName;

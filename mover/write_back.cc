@@ -15,7 +15,7 @@ void WriteBackSourceListing(MoverState& state) {
   for (const std::string& header_line : state.HeaderLineTable) {
     dos::CheckIo(listing.WriteHeaderLine(header_line));
   }
-  for (const EntrySlot& entry : state.EntryTable) {
+  for (const SourceEntry& entry : state.EntryTable) {
     if (entry.state == EntryState::kListed) {
       dos::CheckIo(listing.WriteEntry(entry.text));
     }
