@@ -1,9 +1,11 @@
-// Writes a BBS tree for the sorter benchmark: C:\BBS\SFFAREA.DAT with one
-// area, C:\AREA, whose SFFILES.BBS holds the given number of entries in the
-// given order, with a few header lines among them.
+// Writes a BBS tree for the benchmarks: C:\BBS\SFFAREA.DAT (with the
+// SFNODE.DAT and SFSYSTEM.DAT that Travik greets from) and its areas, each
+// an SFFILES.BBS of the given number of entries in the given order, with a
+// few header lines at its top. One area is C:\AREA; more are C:\A0001,
+// C:\A0002 and so on.
 //
 //   make_bench_listing <folder> <random|sorted|reverse|identical|organpipe>
-//                      [entries]
+//                      [entries [areas]]
 #include <algorithm>
 #include <cstdint>
 #include <filesystem>
@@ -54,8 +56,9 @@ std::string EntryLine(std::mt19937_64& random) {
   return line;
 }
 
-std::vector<std::string> Entries(std::string_view order, std::size_t count) {
-  std::mt19937_64 random(1994);
+std::vector<std::string> Entries(std::string_view order, std::size_t count,
+                                 std::uint64_t seed) {
+  std::mt19937_64 random(seed);
   std::vector<std::string> entries;
   entries.reserve(count);
   if (order == "identical") {
@@ -80,11 +83,44 @@ std::vector<std::string> Entries(std::string_view order, std::size_t count) {
   return entries;
 }
 
-std::string AreaRecord(std::string_view directory) {
+// The name is what Travik's area list shows: "Area AREA".
+std::string AreaRecord(std::string_view name, std::string_view directory) {
   std::string record(256, '\0');
+  std::string shown = "Area ";
+  shown.append(name);
+  record[2] = static_cast<char>(shown.size());
+  record.replace(3, shown.size(), shown);
   record[43] = static_cast<char>(directory.size());
   record.replace(44, directory.size(), directory);
   return record;
+}
+
+// Record 0 of a configuration file: one text with its length byte.
+std::string ConfigRecord(std::size_t offset, std::string_view text) {
+  std::string record(256, '\0');
+  record[offset] = static_cast<char>(text.size());
+  record.replace(offset + 1, text.size(), text);
+  return record;
+}
+
+// The header lines stand at the top, as a board's banner does, so that a
+// listing written in order is already as the sorter writes it.
+bool WriteListing(const fs::path& path,
+                  const std::vector<std::string>& entries) {
+  std::ofstream listing(path, std::ios::binary);
+  const std::string_view headers[] = {
+      "=========== The biggest file area of the board ===========",
+      "----------- Uploads of the week -----------"};
+  for (std::string_view header : headers) listing << header << "\r\n";
+  for (const std::string& entry : entries) listing << entry << "\r\n";
+  return static_cast<bool>(listing);
+}
+
+std::string AreaName(std::size_t area, std::size_t areas) {
+  if (areas == 1) return "AREA";
+  char name[16];
+  std::snprintf(name, sizeof name, "A%04zu", area + 1);
+  return name;
 }
 
 }  // namespace
@@ -92,12 +128,14 @@ std::string AreaRecord(std::string_view directory) {
 int main(int argc, char** argv) {
   if (argc < 3) {
     std::cerr << "usage: make_bench_listing <folder> "
-                 "<random|sorted|reverse|identical|organpipe> [entries]\n";
+                 "<random|sorted|reverse|identical|organpipe> [entries "
+                 "[areas]]\n";
     return 2;
   }
   const fs::path folder = argv[1];
   const std::string_view order = argv[2];
   const std::size_t count = argc > 3 ? std::stoul(argv[3]) : 1'000'000;
+  const std::size_t areas = argc > 4 ? std::stoul(argv[4]) : 1;
   if (order != "random" && order != "sorted" && order != "reverse" &&
       order != "identical" && order != "organpipe") {
     std::cerr << "make_bench_listing: unknown order " << order << "\n";
@@ -105,28 +143,20 @@ int main(int argc, char** argv) {
   }
 
   fs::create_directories(folder / "BBS");
-  fs::create_directories(folder / "AREA");
-  std::ofstream(folder / "BBS/SFFAREA.DAT", std::ios::binary)
-      << AreaRecord("C:\\AREA");
-
-  const std::vector<std::string> entries = Entries(order, count);
-  std::ofstream listing(folder / "AREA/SFFILES.BBS", std::ios::binary);
-  const std::string_view headers[] = {
-      "=========== The biggest file area of the board ===========",
-      "----------- Uploads of the week -----------",
-      "----------- Older files -----------", "End of the listing"};
-  const std::size_t every = std::max<std::size_t>(1, count / 3);
-  std::size_t next_header = 0;
-  for (std::size_t n = 0; n < entries.size(); ++n) {
-    if (n % every == 0 && next_header < std::size(headers))
-      listing << headers[next_header++] << "\r\n";
-    listing << entries[n] << "\r\n";
-  }
-  while (next_header < std::size(headers))
-    listing << headers[next_header++] << "\r\n";
-  if (!listing) {
-    std::cerr << "make_bench_listing: cannot write the listing\n";
-    return 1;
+  std::ofstream(folder / "BBS/SFNODE.DAT", std::ios::binary)
+      << ConfigRecord(18, "C:\\BBS\\");
+  std::ofstream(folder / "BBS/SFSYSTEM.DAT", std::ios::binary)
+      << ConfigRecord(92, "Bench Sysop");
+  std::ofstream area_file(folder / "BBS/SFFAREA.DAT", std::ios::binary);
+  for (std::size_t area = 0; area < areas; ++area) {
+    const std::string name = AreaName(area, areas);
+    area_file << AreaRecord(name, "C:\\" + name);
+    fs::create_directories(folder / name);
+    if (!WriteListing(folder / name / "SFFILES.BBS",
+                      Entries(order, count, 1994 + area))) {
+      std::cerr << "make_bench_listing: cannot write the listing\n";
+      return 1;
+    }
   }
   return 0;
 }
