@@ -166,8 +166,14 @@ void SortEntryTable(std::span<EntrySlot> table, std::size_t lo,
                     std::size_t hi) {
   if (lo >= hi || hi >= table.size()) return;
   const std::span<EntrySlot> part = table.subspan(lo, hi - lo + 1);
-  // A listing sorted before, or of one entry many times over, is only read.
+  // A listing sorted before, or of one entry many times over, is only read;
+  // one in descending order is turned round. Entries that compare equal are
+  // the same text, so their order among themselves cannot show.
   if (std::is_sorted(part.begin(), part.end())) return;
+  if (std::is_sorted(part.rbegin(), part.rend())) {
+    std::reverse(part.begin(), part.end());
+    return;
+  }
   SortByLeadingBytes(part, 0);
 }
 

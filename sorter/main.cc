@@ -7,7 +7,6 @@
 #include "cli/run_option.h"
 #include "console/console.h"
 #include "console/console_stop_output.h"
-#include "console/memory/huge_page_memory.h"
 #include "console/stream_backend.h"
 #include "dos/ctrl_break.h"
 #include "dos/dos_disk.h"
@@ -55,8 +54,9 @@ int main(int argc, char** argv) {
   console.ClearScreen();
   console.SetAttribute(kBrightWhiteOnBlack);
   dos::DosDisk disk = dos::DosDisk::FromEnvironment();
-  console::HugePageMemory listing_memory;
-  sorter::SortAllAreas(disk, console, &listing_memory);
+  // The listing's memory comes from the ordinary heap: huge pages made the
+  // first touch of the table slower on the machines measured, not faster.
+  sorter::SortAllAreas(disk, console);
 
   dos::SetStopOutput(nullptr);
   return 0;

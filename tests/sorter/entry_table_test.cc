@@ -108,6 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
                     OrderCase{"FewDistinct", RandomEntries(50'000, 2, 2)},
                     OrderCase{"Ascending", Ascending(50'000)},
                     OrderCase{"Descending", Reversed(Ascending(50'000))},
+                    OrderCase{"DescendingWithRepeats",
+                              Reversed(ByteOrder(RandomEntries(50'000, 3, 2)))},
                     OrderCase{"AllIdentical", Texts(50'000, "SAME.ZIP")},
                     OrderCase{"OrganPipe", OrganPipe(50'000)}),
     [](const testing::TestParamInfo<OrderCase>& case_info) {
