@@ -1,7 +1,10 @@
 #include "mover/entry_text_store.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 namespace mover {
 
@@ -27,18 +30,21 @@ std::span<char> EntryTextStore::HoldBytes(std::size_t size) {
   return {block, size};
 }
 
-// Plain heap blocks: the listing's pages are first touched by the read that
-// fills them, and huge pages made that slower, not faster (the kernel
-// clears 2 MB at a time, and the start of a fresh process waited for it).
+// Each block is mapped with all its pages at once: a fresh process's first
+// touch of a page is what the load of a big listing waited for most, and one
+// call that takes them all costs far less than a fault for each. Ordinary
+// pages, not huge ones: those made the load slower and its time erratic.
 char* EntryTextStore::NewBlock(std::size_t size) {
   blocks_.reserve(blocks_.size() + 1);
-  char* block = new char[size];
-  blocks_.push_back({block, size});
-  return block;
+  void* block = ::mmap(nullptr, size, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+  if (block == MAP_FAILED) throw std::bad_alloc();
+  blocks_.push_back({static_cast<char*>(block), size});
+  return static_cast<char*>(block);
 }
 
 void EntryTextStore::Release() {
-  for (const Block& block : blocks_) delete[] block.data;
+  for (const Block& block : blocks_) ::munmap(block.data, block.size);
   std::vector<Block>().swap(blocks_);
   used_in_last_block_ = 0;
 }
