@@ -45,9 +45,11 @@ inline int DosErrorNumber(DosError error) { return static_cast<int>(error); }
 template <typename T>
 class [[nodiscard]] DosResult {
  public:
-  DosResult(T value)
-      : value_(std::move(value)) {}             // NOLINT: implicit by design
-  DosResult(DosError error) : error_(error) {}  // NOLINT: implicit by design
+  // Implicit by design: a function returns its value or its error as is.
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  DosResult(T value) : value_(std::move(value)) {}
+  // NOLINTNEXTLINE(google-explicit-constructor)
+  DosResult(DosError error) : error_(error) {}
 
   bool ok() const { return error_ == DosError::kOk; }
   DosError error() const { return error_; }
