@@ -1,5 +1,6 @@
-// What draws the screen model and delivers keys: a real terminal (ncurses)
-// or a script for tests.
+// What draws the screen model and delivers keys: a terminal through its
+// terminfo entry, a plain stream when there is no terminal, or a script for
+// tests.
 #pragma once
 
 #include <cstdint>

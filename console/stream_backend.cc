@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <utility>
 
+#include "console/ansi_colours.h"
 #include "console/cp437.h"
 #include "dos/ctrl_break.h"
 
@@ -15,10 +16,6 @@ constexpr char kBell = 7;
 constexpr char kBackspace = 8;
 constexpr char kLineFeed = 10;
 constexpr char kCarriageReturn = 13;
-
-// DOS colour numbers (blue 1, green 2, cyan 3, red 4...) in the terminal's
-// ANSI order (red 1, green 2, yellow 3, blue 4...).
-constexpr int kAnsiColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
 // Writes everything or reports why not. A write cut short by a signal goes
 // on with the rest; a device that takes nothing more is full.
@@ -111,9 +108,9 @@ void StreamBackend::AppendColours(std::uint8_t attribute, std::string& out) {
   const int foreground = attribute & 0x0F;
   const int background = (attribute >> 4) & 0x07;
   const int foreground_code =
-      (foreground < 8 ? 30 : 90) + kAnsiColour[foreground & 7];
+      (foreground < 8 ? 30 : 90) + kAnsiColourOfDos[foreground & 7];
   out.append("\x1b[0;" + std::to_string(foreground_code) + ";" +
-             std::to_string(40 + kAnsiColour[background]) + "m");
+             std::to_string(40 + kAnsiColourOfDos[background]) + "m");
 }
 
 // Without a terminal a line ends with "\n" alone: the CR of the program's

@@ -3,11 +3,10 @@
 #include <curses.h>
 #include <term.h>
 
+#include "console/ansi_colours.h"
+
 namespace console {
 namespace {
-
-// DOS numbers its colours blue-green-red, ANSI red-green-blue.
-constexpr std::array<int, 8> kAnsiColourOfDos = {0, 4, 2, 6, 1, 5, 3, 7};
 
 constexpr const char* kAnsiCursorAddress = "\x1b[%i%p1%d;%p2%dH";
 constexpr const char* kAnsiForeground =
