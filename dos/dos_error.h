@@ -9,6 +9,9 @@ namespace dos {
 
 // The codes a DOS program sees. Host errors are mapped onto them in one
 // table (DosErrorFromErrno), so every failure reads as it did on DOS.
+// clang-format 14 takes the attribute for an expression and would glue the
+// brace to the type: the enum keeps its own layout.
+// clang-format off
 enum class [[nodiscard]] DosError : std::uint16_t {
   kOk = 0,
   kFileNotFound = 2,
@@ -27,6 +30,7 @@ enum class [[nodiscard]] DosError : std::uint16_t {
   kReadFault = 161,
   kGeneralFailure = 162,
 };
+// clang-format on
 
 // What the failed host call was doing; EIO reads as 161 on a read and 160 on
 // a write, ENOENT as 2 on the last component of a path and 3 on a directory.
