@@ -21,9 +21,9 @@ std::string ReadFile(const std::string& path) {
   return test_support::ReadHostFile(path);
 }
 
-std::string AreaFileBytes(const std::vector<AreaSpec>& areas) {
+std::string AreaFileBytes(const std::vector<AreaSetup>& areas) {
   std::string bytes;
-  for (const AreaSpec& area : areas) {
+  for (const AreaSetup& area : areas) {
     bytes += test_support::AreaRecordBytes({.directory = area.dos_directory,
                                             .inactive = area.inactive,
                                             .name = area.name});

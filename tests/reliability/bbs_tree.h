@@ -20,14 +20,14 @@ void MakeDirectories(const std::string& path);
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path);
 
-struct AreaSpec {
+struct AreaSetup {
   std::string name;
   std::string dos_directory;  // as stored in the record: "C:\FILES\GAMES\"
   std::uint8_t inactive = 0;
 };
 
 // The bytes of an SFFAREA.DAT holding these records.
-std::string AreaFileBytes(const std::vector<AreaSpec>& areas);
+std::string AreaFileBytes(const std::vector<AreaSetup>& areas);
 
 // SFNODE.DAT in main_directory naming system_directory (a DOS path with
 // its backslash), and SFSYSTEM.DAT with a greeting name in the host

@@ -41,7 +41,7 @@ struct Roots {
 
 struct MoverHostileCase {
   std::string name;
-  std::function<std::vector<AreaSpec>(const Roots&)> build;
+  std::function<std::vector<AreaSetup>(const Roots&)> build;
   std::vector<std::string> keys;
   int exit_code = 0;
   std::string screen_text;  // a text some row of the last screen holds
@@ -74,7 +74,7 @@ std::vector<MoverHostileCase> Cases() {
          MakeDirectories(roots.disk + "/c/A");
          ::mkfifo((roots.disk + "/c/A/sffiles.bbs").c_str(), 0644);
          Area(roots.disk + "/c/B", JoinLines({"B"}));
-         return std::vector<AreaSpec>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
+         return std::vector<AreaSetup>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
        },
        Keys({"Enter", "Enter"}),
        0,
@@ -86,7 +86,7 @@ std::vector<MoverHostileCase> Cases() {
          WriteFile(roots.disk + "/c/A/DOOM.ZIP", "doom");
          MakeDirectories(roots.disk + "/c/B");
          ::mkfifo((roots.disk + "/c/B/SFFILES.BBS").c_str(), 0644);
-         return std::vector<AreaSpec>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
+         return std::vector<AreaSetup>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
        },
        kMoveFirstEntry,
        0,
@@ -97,7 +97,7 @@ std::vector<MoverHostileCase> Cases() {
          Area(roots.disk + "/c/A", JoinLines({kDoom}));
          WriteFile(roots.disk + "/c/A/DOOM.ZIP", "doom");
          MakeDirectories(roots.disk + "/c/B/SFFILES.BBS");
-         return std::vector<AreaSpec>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
+         return std::vector<AreaSetup>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
        },
        kMoveFirstEntry,
        0,
@@ -108,7 +108,7 @@ std::vector<MoverHostileCase> Cases() {
          Area(roots.disk + "/c/A", JoinLines({kDoom}));
          ::mkfifo((roots.disk + "/c/A/DOOM.ZIP").c_str(), 0644);
          Area(roots.shm + "/B", JoinLines({"B"}));
-         return std::vector<AreaSpec>{{"A", "C:\\A\\"}, {"B", "D:\\B\\"}};
+         return std::vector<AreaSetup>{{"A", "C:\\A\\"}, {"B", "D:\\B\\"}};
        },
        // The copy cannot open a FIFO as a file: access denied, before any
        // line reaches the target listing.
@@ -126,8 +126,8 @@ std::vector<MoverHostileCase> Cases() {
          Area(roots.disk + "/c/A", JoinLines({"A", kDoom}));
          WriteFile(roots.disk + "/c/A/DOOM.ZIP", "doom");
          Area(roots.disk + "/c/B", JoinLines({"B"}));
-         return std::vector<AreaSpec>{{"A", "C:\\..\\..\\A\\"},
-                                      {"B", "\\..\\..\\..\\B"}};
+         return std::vector<AreaSetup>{{"A", "C:\\..\\..\\A\\"},
+                                       {"B", "\\..\\..\\..\\B"}};
        },
        kMoveFirstEntry,
        0,
@@ -142,7 +142,7 @@ std::vector<MoverHostileCase> Cases() {
          WriteFile(roots.disk + "/c/A/SFFILES.BBS",
                    FourEntries() + std::string(100 << 20, 'x'));
          Area(roots.disk + "/c/B", JoinLines({"B"}));
-         return std::vector<AreaSpec>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
+         return std::vector<AreaSetup>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
        },
        // Nothing marked: leaving the area writes the listing back, the line
        // as its first 80 characters.
@@ -157,7 +157,7 @@ std::vector<MoverHostileCase> Cases() {
          for (int i = 0; i < 1000000; ++i) lines += "\r\n";
          Area(roots.disk + "/c/A", FourEntries() + lines);
          Area(roots.disk + "/c/B", JoinLines({"B"}));
-         return std::vector<AreaSpec>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
+         return std::vector<AreaSetup>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
        },
        Keys({"Enter", "Enter", "Escape", "n", "n"}),
        0,

@@ -310,7 +310,7 @@ std::unique_ptr<RunningProgram> StartScriptedMover(
   args.push_back(key_path);
   args.push_back(transcript_path);
   return std::make_unique<RunningProgram>(
-      ProgramSpec{binary, args, main_directory, environment, limit});
+      ProgramLaunch{binary, args, main_directory, environment, limit});
 }
 
 MoverEnd FinishScriptedMover(RunningProgram& program,

@@ -16,26 +16,26 @@
 namespace reliability {
 namespace {
 
-[[noreturn]] void ExecChild(const ProgramSpec& spec, int output_fd,
+[[noreturn]] void ExecChild(const ProgramLaunch& launch, int output_fd,
                             int errors_fd) {
   ::setpgid(0, 0);
   int null_fd = ::open("/dev/null", O_RDONLY);
   ::dup2(null_fd, 0);
   ::dup2(output_fd, 1);
   ::dup2(errors_fd, 2);
-  if (!spec.directory.empty() && ::chdir(spec.directory.c_str()) != 0) {
+  if (!launch.directory.empty() && ::chdir(launch.directory.c_str()) != 0) {
     ::_exit(126);
   }
-  for (const auto& [name, value] : spec.environment) {
+  for (const auto& [name, value] : launch.environment) {
     ::setenv(name.c_str(), value.c_str(), 1);
   }
   std::vector<char*> argv;
-  argv.push_back(const_cast<char*>(spec.binary.c_str()));
-  for (const std::string& arg : spec.args) {
+  argv.push_back(const_cast<char*>(launch.binary.c_str()));
+  for (const std::string& arg : launch.args) {
     argv.push_back(const_cast<char*>(arg.c_str()));
   }
   argv.push_back(nullptr);
-  ::execv(spec.binary.c_str(), argv.data());
+  ::execv(launch.binary.c_str(), argv.data());
   ::_exit(127);
 }
 
@@ -52,17 +52,17 @@ bool Drain(int fd, std::string& into) {
 
 }  // namespace
 
-RunningProgram::RunningProgram(const ProgramSpec& spec) {
+RunningProgram::RunningProgram(const ProgramLaunch& launch) {
   int output_pipe[2];
   int errors_pipe[2];
   if (::pipe2(output_pipe, O_CLOEXEC) != 0 ||
       ::pipe2(errors_pipe, O_CLOEXEC) != 0) {
     throw std::runtime_error("pipe failed");
   }
-  deadline_ = std::chrono::steady_clock::now() + spec.limit;
+  deadline_ = std::chrono::steady_clock::now() + launch.limit;
   pid_ = ::fork();
   if (pid_ < 0) throw std::runtime_error("fork failed");
-  if (pid_ == 0) ExecChild(spec, output_pipe[1], errors_pipe[1]);
+  if (pid_ == 0) ExecChild(launch, output_pipe[1], errors_pipe[1]);
   ::close(output_pipe[1]);
   ::close(errors_pipe[1]);
   output_fd_ = output_pipe[0];
@@ -112,8 +112,8 @@ ProgramResult RunningProgram::Wait() {
   return result;
 }
 
-ProgramResult RunProgram(const ProgramSpec& spec) {
-  RunningProgram program(spec);
+ProgramResult RunProgram(const ProgramLaunch& launch) {
+  RunningProgram program(launch);
   return program.Wait();
 }
 

@@ -11,7 +11,7 @@
 
 namespace reliability {
 
-struct ProgramSpec {
+struct ProgramLaunch {
   std::string binary;
   std::vector<std::string> args;
   std::string directory;
@@ -32,7 +32,7 @@ struct ProgramResult {
 // A started program; Wait collects its output and how it ended.
 class RunningProgram {
  public:
-  explicit RunningProgram(const ProgramSpec& spec);
+  explicit RunningProgram(const ProgramLaunch& launch);
   ~RunningProgram();
   RunningProgram(const RunningProgram&) = delete;
   RunningProgram& operator=(const RunningProgram&) = delete;
@@ -48,7 +48,7 @@ class RunningProgram {
   bool waited_ = false;
 };
 
-ProgramResult RunProgram(const ProgramSpec& spec);
+ProgramResult RunProgram(const ProgramLaunch& launch);
 
 // Waits until the process has a handler of its own for signal_number (its
 // SigCgt in /proc); false when it ended first or `limit` passed.

@@ -38,15 +38,15 @@ TEST_P(SorterFaultSweep, EveryFileOperationFailedInTurn) {
     CopyTree(pristine, run);
     const std::string log = scratch.Join("shim.log");
     RemoveTree(log);
-    ProgramSpec spec{ORDALYN_BINARY,
-                     {},
-                     run + "/" + tree.main_directory,
-                     DriveEnvironment(tree, run)};
+    ProgramLaunch launch{ORDALYN_BINARY,
+                         {},
+                         run + "/" + tree.main_directory,
+                         DriveEnvironment(tree, run)};
     for (auto& variable :
          FaultEnvironment({FAULT_SHIM, {run}, call, kind, log})) {
-      spec.environment.push_back(variable);
+      launch.environment.push_back(variable);
     }
-    const ProgramResult result = RunProgram(spec);
+    const ProgramResult result = RunProgram(launch);
     const std::optional<InjectedFault> fault = ReadInjectedFault(log);
     // An absorbed failure is checked as no failure: the run must complete.
     const std::vector<std::string> problems = CheckSorterRun(
@@ -85,15 +85,15 @@ TEST_P(SorterConsoleSweep, EveryConsoleWriteFailedInTurn) {
     CopyTree(pristine, run);
     const std::string log = scratch.Join("shim.log");
     RemoveTree(log);
-    ProgramSpec spec{ORDALYN_BINARY,
-                     {},
-                     run + "/" + tree.main_directory,
-                     DriveEnvironment(tree, run)};
+    ProgramLaunch launch{ORDALYN_BINARY,
+                         {},
+                         run + "/" + tree.main_directory,
+                         DriveEnvironment(tree, run)};
     for (auto& variable :
          FaultEnvironment({FAULT_SHIM, {}, call, kind, log, {1}})) {
-      spec.environment.push_back(variable);
+      launch.environment.push_back(variable);
     }
-    const ProgramResult result = RunProgram(spec);
+    const ProgramResult result = RunProgram(launch);
     const std::optional<InjectedFault> fault = ReadInjectedFault(log);
     const std::vector<std::string> problems = CheckSorterRun(
         tree, before, Snapshot(run), result,
@@ -127,15 +127,15 @@ TEST(SorterFaultPlace, SameInEveryRunDifferentPerOperation) {
       CopyTree(pristine, run);
       const std::string log = scratch.Join("shim.log");
       RemoveTree(log);
-      ProgramSpec spec{ORDALYN_BINARY,
-                       {},
-                       run + "/" + tree.main_directory,
-                       DriveEnvironment(tree, run)};
+      ProgramLaunch launch{ORDALYN_BINARY,
+                           {},
+                           run + "/" + tree.main_directory,
+                           DriveEnvironment(tree, run)};
       for (auto& variable : FaultEnvironment(
                {FAULT_SHIM, {run}, call, SweptFaultKinds().front(), log})) {
-        spec.environment.push_back(variable);
+        launch.environment.push_back(variable);
       }
-      const ProgramResult result = RunProgram(spec);
+      const ProgramResult result = RunProgram(launch);
       const std::vector<std::string> lines = OutputLines(result.output);
       if (lines.empty() || !RuntimeErrorNumber(lines.back())) break;
       messages.insert(lines.back());

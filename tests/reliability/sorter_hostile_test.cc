@@ -36,7 +36,7 @@ struct HostileCase {
   std::string name;
   // Builds the tree under root (the drive C: root is root/c, the main
   // directory root/c/BBS) and gives the area directories to record.
-  std::function<std::vector<AreaSpec>(const std::string& root)> build;
+  std::function<std::vector<AreaSetup>(const std::string& root)> build;
   // The listings (relative to root) that may change, each into the sorted
   // version of its old bytes.
   std::vector<std::string> sorted_listings;
@@ -63,7 +63,7 @@ std::vector<HostileCase> Cases() {
        [](const std::string& root) {
          OneListing(root, "c/REAL", FourEntries());
          ::symlink("REAL", (root + "/c/LINKED").c_str());
-         return std::vector<AreaSpec>{{"Linked", "C:\\LINKED\\"}};
+         return std::vector<AreaSetup>{{"Linked", "C:\\LINKED\\"}};
        },
        {"c/REAL/SFFILES.BBS"},
        0,
@@ -74,7 +74,7 @@ std::vector<HostileCase> Cases() {
          MakeDirectories(root + "/c/A");
          ::symlink((root + "/elsewhere/SFFILES.BBS").c_str(),
                    (root + "/c/A/SFFILES.BBS").c_str());
-         return std::vector<AreaSpec>{{"A", "C:\\A\\"}};
+         return std::vector<AreaSetup>{{"A", "C:\\A\\"}};
        },
        // The new version replaces the link; the file it named is kept.
        {"c/A/SFFILES.BBS"},
@@ -87,7 +87,7 @@ std::vector<HostileCase> Cases() {
          WriteFile(root + "/outside/precious.txt", "years of uploads\r\n");
          ::symlink("../../outside/precious.txt",
                    (root + "/c/A/sffiles.tmp").c_str());
-         return std::vector<AreaSpec>{{"A", "C:\\A\\"}};
+         return std::vector<AreaSetup>{{"A", "C:\\A\\"}};
        },
        // Refused as a path that cannot be followed: the file it names keeps
        // its bytes, the listing stays as it was.
@@ -98,7 +98,7 @@ std::vector<HostileCase> Cases() {
        [](const std::string& root) {
          MakeDirectories(root + "/c/A/SFFILES.BBS");
          WriteFile(root + "/c/A/SFFILES.BBS/inside", "x");
-         return std::vector<AreaSpec>{{"A", "C:\\A\\"}};
+         return std::vector<AreaSetup>{{"A", "C:\\A\\"}};
        },
        {},
        0,
@@ -107,7 +107,7 @@ std::vector<HostileCase> Cases() {
        [](const std::string& root) {
          MakeDirectories(root + "/c/A");
          ::mkfifo((root + "/c/A/sffiles.bbs").c_str(), 0644);
-         return std::vector<AreaSpec>{{"A", "C:\\A\\"}};
+         return std::vector<AreaSetup>{{"A", "C:\\A\\"}};
        },
        {},
        0,
@@ -115,7 +115,7 @@ std::vector<HostileCase> Cases() {
       {"AreaFileIsADirectory",
        [](const std::string& root) {
          MakeDirectories(root + "/c/BBS/SFFAREA.DAT");
-         return std::vector<AreaSpec>{};
+         return std::vector<AreaSetup>{};
        },
        {},
        0,
@@ -123,7 +123,7 @@ std::vector<HostileCase> Cases() {
       {"HundredMegabyteLineWithoutLineEnd",
        [](const std::string& root) {
          OneListing(root, "c/A", FourEntries() + std::string(100 << 20, 'x'));
-         return std::vector<AreaSpec>{{"A", "C:\\A\\"}};
+         return std::vector<AreaSetup>{{"A", "C:\\A\\"}};
        },
        {"c/A/SFFILES.BBS"},
        0,
@@ -133,7 +133,7 @@ std::vector<HostileCase> Cases() {
          std::string bytes;
          for (int i = 0; i < 1000000; ++i) bytes += "\r\n";
          OneListing(root, "c/A", FourEntries() + bytes + FourEntries());
-         return std::vector<AreaSpec>{{"A", "C:\\A\\"}};
+         return std::vector<AreaSetup>{{"A", "C:\\A\\"}};
        },
        {"c/A/SFFILES.BBS"},
        0,
@@ -144,9 +144,9 @@ std::vector<HostileCase> Cases() {
          OneListing(root, "ESCAPE", FourEntries());
          OneListing(root, "c/ESCAPE", FourEntries());
          OneListing(root, "c/UP", FourEntries());
-         return std::vector<AreaSpec>{{"One", "C:\\..\\..\\..\\ESCAPE\\"},
-                                      {"Two", "C:..\\..\\..\\..\\UP"},
-                                      {"Three", "\\..\\ESCAPE\\..\\..\\UP\\"}};
+         return std::vector<AreaSetup>{{"One", "C:\\..\\..\\..\\ESCAPE\\"},
+                                       {"Two", "C:..\\..\\..\\..\\UP"},
+                                       {"Three", "\\..\\ESCAPE\\..\\..\\UP\\"}};
        },
        {"c/ESCAPE/SFFILES.BBS", "c/UP/SFFILES.BBS"},
        0,
@@ -161,7 +161,7 @@ TEST_P(SorterHostileTree, EndsClearlyAndTouchesOnlyTheNamedListings) {
   ScratchDir scratch;
   const std::string root = scratch.path();
   MakeDirectories(root + "/c/BBS");
-  const std::vector<AreaSpec> areas = hostile.build(root);
+  const std::vector<AreaSetup> areas = hostile.build(root);
   if (!std::filesystem::is_directory(root + "/c/BBS/SFFAREA.DAT")) {
     WriteFile(root + "/c/BBS/SFFAREA.DAT", AreaFileBytes(areas));
   }

@@ -141,7 +141,7 @@ SorterTree WriteManyAreaTree(const std::string& root, int area_count,
   tree.drives = {{'C', "c"}};
   MakeDirectories(root + "/c/BBS");
   std::mt19937 random(11);
-  std::vector<AreaSpec> specs;
+  std::vector<AreaSetup> records;
   for (int i = 0; i < area_count; ++i) {
     const std::string name = "AREA" + std::to_string(i);
     std::string bytes = "Area " + std::to_string(i) + "\r\n";
@@ -158,9 +158,9 @@ SorterTree WriteManyAreaTree(const std::string& root, int area_count,
     area.old_bytes = std::move(bytes);
     area.sorted_bytes = ReferenceSortedListing(area.old_bytes);
     tree.areas.push_back(std::move(area));
-    specs.push_back({name, "C:\\" + name + "\\"});
+    records.push_back({name, "C:\\" + name + "\\"});
   }
-  WriteFile(root + "/c/BBS/SFFAREA.DAT", AreaFileBytes(specs));
+  WriteFile(root + "/c/BBS/SFFAREA.DAT", AreaFileBytes(records));
   return tree;
 }
 

@@ -34,12 +34,13 @@ class SorterLibfiu : public ::testing::Test {
   ProgramResult Run(const LibfiuRun& fiu, TreeSnapshot* after) {
     RemoveTree(run_);
     CopyTree(pristine_, run_);
-    ProgramSpec spec{kFiuRun, fiu.arguments, run_ + "/" + tree_.main_directory,
-                     DriveEnvironment(tree_, run_)};
-    spec.args.push_back(ORDALYN_BINARY);
-    spec.environment.insert(spec.environment.end(), fiu.environment.begin(),
-                            fiu.environment.end());
-    const ProgramResult result = RunProgram(spec);
+    ProgramLaunch launch{kFiuRun, fiu.arguments,
+                         run_ + "/" + tree_.main_directory,
+                         DriveEnvironment(tree_, run_)};
+    launch.args.push_back(ORDALYN_BINARY);
+    launch.environment.insert(launch.environment.end(), fiu.environment.begin(),
+                              fiu.environment.end());
+    const ProgramResult result = RunProgram(launch);
     *after = Snapshot(run_);
     return result;
   }

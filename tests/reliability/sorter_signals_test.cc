@@ -30,10 +30,10 @@ TEST(SorterSignals, CtrlBreakAtRandomMomentsFinishesTheListingInHand) {
   const std::string run = scratch.Join("run");
   const SorterTree tree = WriteManyAreaTree(pristine, kAreas, kEntriesPerArea);
   const TreeSnapshot before = Snapshot(pristine);
-  const ProgramSpec spec{ORDALYN_BINARY,
-                         {},
-                         run + "/" + tree.main_directory,
-                         DriveEnvironment(tree, run)};
+  const ProgramLaunch launch{ORDALYN_BINARY,
+                             {},
+                             run + "/" + tree.main_directory,
+                             DriveEnvironment(tree, run)};
 
   // How long a whole run takes here (the shortest of three), to spread the
   // signals over it.
@@ -42,7 +42,7 @@ TEST(SorterSignals, CtrlBreakAtRandomMomentsFinishesTheListingInHand) {
     RemoveTree(run);
     CopyTree(pristine, run);
     const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(RunProgram(spec).exit_code, 0);
+    ASSERT_EQ(RunProgram(launch).exit_code, 0);
     whole_run = std::min(whole_run,
                          std::chrono::duration_cast<std::chrono::microseconds>(
                              std::chrono::steady_clock::now() - start));
@@ -56,7 +56,7 @@ TEST(SorterSignals, CtrlBreakAtRandomMomentsFinishesTheListingInHand) {
     const int signal_number = kSignals[i % 4];
     RemoveTree(run);
     CopyTree(pristine, run);
-    RunningProgram program(spec);
+    RunningProgram program(launch);
     std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
     ::kill(program.pid(), signal_number);
     const ProgramResult result = program.Wait();
