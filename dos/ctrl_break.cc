@@ -37,6 +37,7 @@ void StopForCtrlBreak() {
   DropPendingKeys();
   WriteStopText("^C\r\n");
   RestoreTerminal();
+  NoteAfterRestore(DosError::kOk);
   std::_Exit(255);
 }
 

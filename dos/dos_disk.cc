@@ -72,7 +72,10 @@ std::string DosDisk::CurrentDirectory() const {
 DosError DosDisk::ChangeDirectory(std::string_view path) {
   if (path.empty()) return DosError::kOk;
   auto parsed = ParseDosPath(path, drives_);
-  if (!parsed.ok()) return parsed.error();
+  if (!parsed.ok()) {
+    NoteLookup(path, parsed.error());
+    return parsed.error();
+  }
   const char drive = parsed.value().drive;
   if (IsBareDrive(path)) {
     drives_.SetCurrentDrive(drive);
@@ -82,8 +85,11 @@ DosError DosDisk::ChangeDirectory(std::string_view path) {
   if (!resolved.ok()) {
     // A directory that is not there is a path not found, even as the last
     // component.
-    return resolved.error() == DosError::kFileNotFound ? DosError::kPathNotFound
-                                                       : resolved.error();
+    const DosError error = resolved.error() == DosError::kFileNotFound
+                               ? DosError::kPathNotFound
+                               : resolved.error();
+    NoteLookup(path, error);
+    return error;
   }
   struct stat status;
   const std::string host = HostPath(resolved.value(), drives_);
@@ -98,8 +104,36 @@ DosError DosDisk::ChangeDirectory(std::string_view path) {
 
 DosResult<std::string> DosDisk::HostPathOf(std::string_view path) const {
   auto parsed = ParseDosPath(path, drives_);
-  if (!parsed.ok()) return parsed.error();
-  return LocateExisting(parsed.value(), drives_);
+  if (!parsed.ok()) {
+    NoteLookup(path, parsed.error());
+    return parsed.error();
+  }
+  auto host = LocateExisting(parsed.value(), drives_);
+  NoteLookup(path, host.error());
+  return host;
+}
+
+DosResult<std::string> DosDisk::HostPathForCreate(std::string_view path) const {
+  auto parsed = ParseDosPath(path, drives_);
+  if (!parsed.ok()) {
+    NoteLookup(path, parsed.error());
+    return parsed.error();
+  }
+  auto host = LocateForCreate(parsed.value(), drives_);
+  NoteLookup(path, host.error());
+  return host;
+}
+
+void DosDisk::NoteLookup(std::string_view path, DosError error) const {
+  if (error == DosError::kFileNotFound || error == DosError::kPathNotFound ||
+      error == DosError::kInvalidDrive) {
+    auto parsed = ParseDosPath(path, drives_);
+    last_failed_lookup_ = PathLookup{
+        parsed.ok() ? FormatDosPath(parsed.value()) : std::string(path),
+        HostPathLookedFor(path), error};
+  } else {
+    last_failed_lookup_.reset();
+  }
 }
 
 std::string DosDisk::HostPathLookedFor(std::string_view path) const {
@@ -145,9 +179,7 @@ DosResult<DosFile> DosDisk::OpenReadWrite(std::string_view path) {
 }
 
 DosResult<DosFile> DosDisk::Create(std::string_view path) {
-  auto parsed = ParseDosPath(path, drives_);
-  if (!parsed.ok()) return parsed.error();
-  auto host = LocateForCreate(parsed.value(), drives_);
+  auto host = HostPathForCreate(path);
   if (!host.ok()) return host.error();
   // A symbolic link in the file's place is refused, not followed: truncating
   // what it names would destroy a file outside the one the program names.
@@ -161,9 +193,7 @@ DosResult<TextWriter> DosDisk::CreateText(std::string_view path) {
 }
 
 DosResult<ReplacementFile> DosDisk::BeginReplacement(std::string_view path) {
-  auto parsed = ParseDosPath(path, drives_);
-  if (!parsed.ok()) return parsed.error();
-  auto host = LocateForCreate(parsed.value(), drives_);
+  auto host = HostPathForCreate(path);
   if (!host.ok()) return host.error();
   // A leading dot and a random tail: no DOS name looks like this, so neither
   // program, nor a BBS node, ever takes the scratch file for one of its own.
@@ -179,9 +209,7 @@ DosResult<ReplacementFile> DosDisk::BeginReplacement(std::string_view path) {
 DosError DosDisk::Rename(std::string_view from, std::string_view to) {
   auto host_from = HostPathOf(from);
   if (!host_from.ok()) return host_from.error();
-  auto parsed_to = ParseDosPath(to, drives_);
-  if (!parsed_to.ok()) return parsed_to.error();
-  auto host_to = LocateForCreate(parsed_to.value(), drives_);
+  auto host_to = HostPathForCreate(to);
   if (!host_to.ok()) return host_to.error();
   const int rename_errno = RenameNoReplace(host_from.value(), host_to.value());
   return DosErrorFromErrno(rename_errno, IoContext::kLastComponent);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +23,13 @@ struct FileIdentity {
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
   bool operator==(const FileIdentity&) const = default;
+};
+
+// A path that a service could not find, and where it was looked for.
+struct PathLookup {
+  std::string dos_path;            // in full: "C:\FILES\UPLOADS\SFFILES.BBS"
+  std::string host_path;           // empty for an invalid drive
+  DosError error = DosError::kOk;  // 2, 3 or 15
 };
 
 class DosDisk {
@@ -61,10 +69,24 @@ class DosDisk {
   // The host names of the regular files in a directory, in no set order.
   DosResult<std::vector<std::string>> FileNamesIn(std::string_view directory);
 
+  // The most recent path lookup, when it found nothing (2, 3 or 15): what
+  // a hint after a stop names.
+  const std::optional<PathLookup>& LastFailedLookup() const {
+    return last_failed_lookup_;
+  }
+
   const DriveTable& drives() const { return drives_; }
 
  private:
+  // The host path at which an entry is created or replaced.
+  DosResult<std::string> HostPathForCreate(std::string_view path) const;
+  // Notes how a lookup of path went.
+  void NoteLookup(std::string_view path, DosError error) const;
+
   DriveTable drives_;
+  // A memo for messages, not state of the services: lookups that only read
+  // (HostPathOf) note it too.
+  mutable std::optional<PathLookup> last_failed_lookup_;
 };
 
 }  // namespace dos

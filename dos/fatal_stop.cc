@@ -59,6 +59,10 @@ void RestoreTerminal() {
   if (stop_output != nullptr) stop_output->RestoreTerminal();
 }
 
+void NoteAfterRestore(DosError cause) {
+  if (stop_output != nullptr) stop_output->NoteAfterRestore(cause);
+}
+
 StopPlace StopPlaceOf(const std::source_location& where) {
   return StopPlace{Hash16(BaseName(where.file_name())),
                    static_cast<std::uint16_t>(where.line() & 0xFFFFu)};
@@ -74,11 +78,13 @@ std::string RuntimeErrorText(DosError error, StopPlace place) {
 void FatalIoStop(DosError error, std::source_location where) {
   WriteStopText(RuntimeErrorText(error, StopPlaceOf(where)) + "\r\n");
   RestoreTerminal();
+  NoteAfterRestore(error);
   std::_Exit(DosErrorNumber(error));
 }
 
-void StopProgram(int exit_code) {
+void StopProgram(int exit_code, DosError cause) {
   RestoreTerminal();
+  NoteAfterRestore(cause);
   std::_Exit(exit_code);
 }
 

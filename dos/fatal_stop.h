@@ -25,6 +25,10 @@ class StopOutput {
   virtual void DropPendingKeys() = 0;
   // Leaves the terminal usable: last screen visible, colours reset.
   virtual void RestoreTerminal() = 0;
+  // Last, once the terminal is restored: what the program adds on standard
+  // error. cause is the stop's DOS error: that of a fatal I/O stop, or the
+  // one a program's stop message reports; kOk for an end without a fault.
+  virtual void NoteAfterRestore(DosError cause) { static_cast<void>(cause); }
 };
 
 // The one process-wide hook of the stop; nullptr removes it.
@@ -36,6 +40,7 @@ void SetStopOutput(StopOutput* output);
 void WriteStopText(std::string_view cp437_text);
 void DropPendingKeys();
 void RestoreTerminal();
+void NoteAfterRestore(DosError cause);
 
 // SSSS:OOOO for a place in the code: the same in every run of the same build.
 struct StopPlace {
@@ -54,7 +59,8 @@ std::string RuntimeErrorText(DosError error, StopPlace place);
 
 // Ends the program with a stop message of its own (the messages of the
 // programs that end with exit code 0 or 1): restores the terminal, exits.
-[[noreturn]] void StopProgram(int exit_code);
+// cause: the failure the message reports (a file not found), if any.
+[[noreturn]] void StopProgram(int exit_code, DosError cause = DosError::kOk);
 
 // The automatic I/O check after an operation.
 inline void CheckIo(DosError error, std::source_location where =

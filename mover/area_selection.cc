@@ -22,7 +22,7 @@ constexpr const char* kAreaListHeader =
   console.WriteLine(
       " Error !  Sffarea.Dat not found !  Are you in the main Sf directory ?");
   console.GoTo(1, 23);
-  dos::StopProgram(0);
+  dos::StopProgram(0, dos::DosError::kFileNotFound);
 }
 
 void RebuildAreaTable(MoverState& state) {

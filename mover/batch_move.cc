@@ -60,7 +60,7 @@ void ChooseTargetArea(MoverState& state) {
   state.console.Write("Error !  " + TargetPath(state) +
                       "SFFILES.BBS was not found.\a");
   state.console.EndLine();
-  dos::StopProgram(0);
+  dos::StopProgram(0, dos::DosError::kFileNotFound);
 }
 
 // What became of one batch file.
@@ -147,6 +147,25 @@ MoveResult MoveFileTo(dos::DosDisk& disk, console::Console& console,
   return {MoveOutcome::kFailed, renamed};
 }
 
+// The log's word for an outcome: the user's N keeps the file ("refused"),
+// and a file the mover refuses to move is one it failed to move.
+MoveHow HowOf(MoveOutcome outcome) {
+  switch (outcome) {
+    case MoveOutcome::kRenamed:
+      return MoveHow::kRenamed;
+    case MoveOutcome::kCopied:
+      return MoveHow::kCopied;
+    case MoveOutcome::kReplaced:
+      return MoveHow::kReplaced;
+    case MoveOutcome::kDeclined:
+      return MoveHow::kRefused;
+    case MoveOutcome::kRefused:
+    case MoveOutcome::kFailed:
+      break;
+  }
+  return MoveHow::kFailed;
+}
+
 MovePaths PathsOf(const MoverState& state) {
   const std::string name = FileNameOf(state.CurrentFileName);
   return {state.SourcePath + name, TargetPath(state) + name};
@@ -169,19 +188,22 @@ void MoveFile(MoverState& state, bbsdata::ListingAppender& listing,
     case MoveOutcome::kRenamed:
     case MoveOutcome::kCopied:
     case MoveOutcome::kReplaced:
-      return;
+      break;
     case MoveOutcome::kDeclined:
       state.EntryTable.push_back(
           {state.entry_texts.Store(line.text), EntryState::kListed});
-      return;
+      break;
     case MoveOutcome::kRefused:
     case MoveOutcome::kFailed:
       state.EntryTable[line.entry_number - 1] = {
           state.entry_texts.Store(line.text), EntryState::kListed};
       ShowFileNotMoved(state.console, FileNameOf(state.CurrentFileName),
                        result.error);
-      return;
+      break;
   }
+  state.move_log.Record({state.SourcePath, TargetPath(state),
+                         FileNameOf(state.CurrentFileName),
+                         HowOf(result.outcome), result.error});
 }
 
 }  // namespace

@@ -87,6 +87,8 @@ void ProcessMarkedEntry(MoverState& state, std::uint32_t item,
   if (probe.error() == dos::DosError::kFileNotFound) {
     if (AskUncatalog(state)) {
       ReplaceEntry(state, item, kUncatalogedMarker, EntryState::kUncataloged);
+      state.move_log.Record(
+          {state.SourcePath, {}, name, MoveHow::kUncataloged});
     }
     return;
   }

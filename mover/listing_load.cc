@@ -26,7 +26,7 @@ namespace {
                         "SFFILES.BBS was not found.\a");
     state.console.EndLine();
   }
-  dos::StopProgram(0);
+  dos::StopProgram(0, dos::DosError::kFileNotFound);
 }
 
 void ReleaseEarlierListing(MoverState& state) {

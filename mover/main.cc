@@ -2,12 +2,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <new>
 #include <span>
 
 #include "cli/options.h"
 #include "cli/program_help.h"
 #include "cli/run_option.h"
+#include "cli/start_hint.h"
+#include "cli/stop_notes.h"
 #include "console/console.h"
 #include "console/console_stop_output.h"
 #include "console/terminal/terminal_backend.h"
@@ -15,6 +18,7 @@
 #include "dos/dos_disk.h"
 #include "dos/fatal_stop.h"
 #include "mover/main_loop.h"
+#include "mover/move_log_file.h"
 
 namespace {
 
@@ -59,10 +63,16 @@ int main(int argc, char** argv) {
   dos::DosDisk disk = dos::DosDisk::FromEnvironment();
   console::TerminalBackend backend;
   console::Console console(backend);
-  console::ConsoleStopOutput stop_output(console);
+  mover::MoveLogFile move_log(mover::MoveLogPath(std::getenv));
+  console::ConsoleStopOutput screen_stop(console);
+  cli::StopNotes stop_output(
+      screen_stop, {[&disk](dos::DosError cause) {
+                      return cli::StartHint(kHelp.name, disk, cause);
+                    },
+                    [&move_log](dos::DosError) { return move_log.Warning(); }});
   dos::SetStopOutput(&stop_output);
   try {
-    mover::RunMover(disk, console);
+    mover::RunMover(disk, console, move_log);
   } catch (const std::bad_alloc&) {
     // Memory that runs short where no message of the mover's own applies.
     dos::FatalIoStop(dos::DosError::kNotEnoughMemory);

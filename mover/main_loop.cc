@@ -30,12 +30,12 @@ void GreetUser(MoverState& state) {
       console.Write(
           " SfNode.dat Error !  Are you in your Spitfire main directory ?\a");
       console.EndLine();
-      dos::StopProgram(0);
+      dos::StopProgram(0, dos::DosError::kFileNotFound);
     case bbsdata::GreetingStatus::kSystemFileMissing:
       console.Write(
           " SfSystem.dat Error !  Are you in your Spitfire main directory ?\a");
       console.EndLine();
-      dos::StopProgram(0);
+      dos::StopProgram(0, dos::DosError::kFileNotFound);
     case bbsdata::GreetingStatus::kRead:
       break;
   }
@@ -107,8 +107,9 @@ bool UserWantsNewArea(console::Console& console) {
 
 }  // namespace
 
-void RunMover(dos::DosDisk& disk, console::Console& console) {
-  MoverState state(disk, console);
+void RunMover(dos::DosDisk& disk, console::Console& console,
+              MoveLog& move_log) {
+  MoverState state(disk, console, move_log);
   ShowStartUpScreen(state);
   do {
     StartNewArea(state);

@@ -4,10 +4,13 @@
 
 #include "console/console.h"
 #include "dos/dos_disk.h"
+#include "mover/move_log.h"
 
 namespace mover {
 
-// Returns only by stopping the program.
-[[noreturn]] void RunMover(dos::DosDisk& disk, console::Console& console);
+// Returns only by stopping the program. Each file moved, uncataloged or not
+// moved goes to move_log.
+[[noreturn]] void RunMover(dos::DosDisk& disk, console::Console& console,
+                           MoveLog& move_log);
 
 }  // namespace mover

@@ -12,6 +12,7 @@
 #include "console/console.h"
 #include "dos/dos_disk.h"
 #include "mover/entry_text_store.h"
+#include "mover/move_log.h"
 
 namespace mover {
 
@@ -51,11 +52,13 @@ struct BatchLine {
 };
 
 struct MoverState {
-  MoverState(dos::DosDisk& disk_in, console::Console& console_in)
-      : disk(disk_in), console(console_in) {}
+  MoverState(dos::DosDisk& disk_in, console::Console& console_in,
+             MoveLog& move_log_in = MoveLog::None())
+      : disk(disk_in), console(console_in), move_log(move_log_in) {}
 
   dos::DosDisk& disk;
   console::Console& console;
+  MoveLog& move_log;
 
   bool ReloadAreaTable = false;
   bool ChoosingSource = false;

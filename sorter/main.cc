@@ -5,6 +5,8 @@
 #include "cli/options.h"
 #include "cli/program_help.h"
 #include "cli/run_option.h"
+#include "cli/start_hint.h"
+#include "cli/stop_notes.h"
 #include "console/console.h"
 #include "console/console_stop_output.h"
 #include "console/stream_backend.h"
@@ -48,12 +50,15 @@ int main(int argc, char** argv) {
   dos::InstallCtrlBreakHandlers();
   console::StreamBackend backend;
   console::Console console(backend);
-  console::ConsoleStopOutput stop_output(console);
+  dos::DosDisk disk = dos::DosDisk::FromEnvironment();
+  console::ConsoleStopOutput screen_stop(console);
+  cli::StopNotes stop_output(screen_stop, {[&disk](dos::DosError cause) {
+                               return cli::StartHint(kHelp.name, disk, cause);
+                             }});
   dos::SetStopOutput(&stop_output);
 
   console.ClearScreen();
   console.SetAttribute(kBrightWhiteOnBlack);
-  dos::DosDisk disk = dos::DosDisk::FromEnvironment();
   // The listing's memory comes from the ordinary heap: huge pages made the
   // first touch of the table slower on the machines measured, not faster.
   sorter::SortAllAreas(disk, console);

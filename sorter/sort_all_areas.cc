@@ -18,10 +18,11 @@ constexpr std::string_view kAreaFileNotFound =
 constexpr std::string_view kNotEnoughMemory =
     " Not enough memory to sort Sffiles.BBS in this dir: ";
 
-[[noreturn]] void StopWithMessage(console::Console& console,
-                                  std::string_view message) {
+// Both messages report a file that was not found.
+[[noreturn]] void StopForMissingFile(console::Console& console,
+                                     std::string_view message) {
   console.WriteLine(message);
-  dos::StopProgram(0);
+  dos::StopProgram(0, dos::DosError::kFileNotFound);
 }
 
 }  // namespace
@@ -39,14 +40,14 @@ void SortAllAreas(dos::DosDisk& disk, console::Console& console,
           case ListingOutcome::kUnchanged:
             break;
           case ListingOutcome::kNotFound:
-            StopWithMessage(console, kListingNotFound);
+            StopForMissingFile(console, kListingNotFound);
           case ListingOutcome::kOutOfMemory:
             console.WriteLine(std::string(kNotEnoughMemory).append(area_path));
             break;
         }
       }));
   if (status == bbsdata::AreaFileStatus::kNotOpened)
-    StopWithMessage(console, kAreaFileNotFound);
+    StopForMissingFile(console, kAreaFileNotFound);
 }
 
 }  // namespace sorter

@@ -2,8 +2,10 @@
 // from a file of DOS key codes, and the screens go to a transcript file when
 // the run stops. Run in the BBS main directory:
 //   travik_scripted <key file> <transcript file>
+// Keeps a move log only when TRAVIK_LOG names one.
 // Exits as the mover does; 98 when the script ran out of keys.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <new>
@@ -16,6 +18,7 @@
 #include "dos/dos_disk.h"
 #include "dos/fatal_stop.h"
 #include "mover/main_loop.h"
+#include "mover/move_log_file.h"
 #include "tests/mover/transcript.h"
 #include "tests/support/scripted_backend.h"
 
@@ -28,11 +31,13 @@ constexpr int kScriptExhaustedExit = 98;
 class TranscriptStopOutput : public dos::StopOutput {
  public:
   TranscriptStopOutput(console::Console& console,
-                       console::ScriptedBackend& backend, std::string path)
+                       console::ScriptedBackend& backend, std::string path,
+                       const mover::MoveLogFile& move_log)
       : console_(console),
         console_output_(console),
         backend_(backend),
-        path_(std::move(path)) {}
+        path_(std::move(path)),
+        move_log_(move_log) {}
 
   void WriteStopText(std::string_view text) override {
     console_output_.WriteStopText(text);
@@ -41,6 +46,9 @@ class TranscriptStopOutput : public dos::StopOutput {
   void RestoreTerminal() override {
     console_output_.RestoreTerminal();
     WriteNow();
+  }
+  void NoteAfterRestore(dos::DosError) override {
+    std::fputs(move_log_.Warning().c_str(), stderr);
   }
 
   void WriteNow() {
@@ -63,6 +71,7 @@ class TranscriptStopOutput : public dos::StopOutput {
   console::ConsoleStopOutput console_output_;
   console::ScriptedBackend& backend_;
   std::string path_;
+  const mover::MoveLogFile& move_log_;
 };
 
 // The keys of the run; nullopt when the file cannot be read (a read that
@@ -98,10 +107,15 @@ int main(int argc, char** argv) {
   console::ScriptedBackend backend(*keys);
   backend.RecordSnapshots(true);
   console::Console console(backend);
-  TranscriptStopOutput stop_output(console, backend, argv[2]);
+  // The log only where a test names one: the scripted runs never write to
+  // the home directory of whoever runs the tests.
+  mover::MoveLogFile move_log(std::getenv("TRAVIK_LOG") != nullptr
+                                  ? mover::MoveLogPath(std::getenv)
+                                  : std::nullopt);
+  TranscriptStopOutput stop_output(console, backend, argv[2], move_log);
   dos::SetStopOutput(&stop_output);
   try {
-    mover::RunMover(disk, console);
+    mover::RunMover(disk, console, move_log);
   } catch (const console::ScriptExhausted&) {
     stop_output.WriteNow();
     std::fputs("travik_scripted: the script ran out of keys\n", stderr);

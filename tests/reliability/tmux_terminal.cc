@@ -61,7 +61,8 @@ bool TmuxTerminal::Start(
     const std::string& program, const std::string& directory,
     const std::vector<std::pair<std::string, std::string>>& environment,
     const std::string& ready_text) {
-  std::string assignments;
+  // Travik's move log stays in the run's own directory.
+  std::string assignments = " XDG_STATE_HOME=" + Quoted(work_.Join("state"));
   for (const auto& [name, value] : environment) {
     assignments += " " + name + "=" + Quoted(value);
   }

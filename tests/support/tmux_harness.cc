@@ -88,17 +88,13 @@ std::unique_ptr<TmuxSession> TmuxSession::Start(
   std::unique_ptr<TmuxSession> session(new TmuxSession(pattern));
   const std::string script = session->directory_ + "/wrapper.sh";
   std::ofstream(script) << kWrapperScript;
-  std::vector<std::string> arguments = {"new-session",
-                                        "-d",
-                                        "-s",
-                                        std::string(kSessionName),
-                                        "-x",
-                                        std::to_string(options.columns),
-                                        "-y",
-                                        std::to_string(options.rows),
-                                        "env",
-                                        "DIR=" + session->directory_,
-                                        "TERM=" + options.term};
+  std::vector<std::string> arguments = {
+      "new-session", "-d", "-s", std::string(kSessionName), "-x",
+      std::to_string(options.columns), "-y", std::to_string(options.rows),
+      "env", "DIR=" + session->directory_,
+      // Travik's move log, for one.
+      "XDG_STATE_HOME=" + session->directory_ + "/state",
+      "TERM=" + options.term};
   arguments.insert(arguments.end(), options.environment.begin(),
                    options.environment.end());
   arguments.insert(arguments.end(), {"bash", script});
