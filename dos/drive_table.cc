@@ -1,14 +1,16 @@
 #include "dos/drive_table.h"
 
+#include <errno.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <utility>
 
 #include "dos/ascii_case.h"
+#include "dos/drive_settings.h"
 
 namespace dos {
 namespace {
@@ -47,16 +49,6 @@ std::string DosFormOf(std::string below_root) {
   return dos_form;
 }
 
-// DOS_DRIVE_X as the host sees it: made absolute, with symbolic links
-// resolved when it exists, so that it compares with getcwd's answer.
-std::string HostRootFromEnvironment(const char* value, const std::string& cwd) {
-  std::string root = value;
-  if (!root.starts_with('/')) root = cwd + "/" + root;
-  char resolved[PATH_MAX];
-  if (::realpath(root.c_str(), resolved) != nullptr) return resolved;
-  return std::filesystem::path(root).lexically_normal().string();
-}
-
 std::string HostCurrentDirectory() {
   std::string cwd(PATH_MAX, '\0');
   if (::getcwd(cwd.data(), cwd.size()) == nullptr) return "/";
@@ -68,17 +60,19 @@ std::string HostCurrentDirectory() {
 
 DriveTable DriveTable::FromEnvironment() {
   const std::string cwd = HostCurrentDirectory();
-  DriveMappings mappings;
-  for (int i = 0; i < kDriveCount; ++i) {
-    const std::string name =
-        std::string("DOS_DRIVE_") + static_cast<char>('A' + i);
-    if (const char* value = std::getenv(name.c_str());
-        value != nullptr && *value != '\0') {
-      mappings[i] = DriveMapping{HostRootFromEnvironment(value, cwd),
-                                 DriveOrigin::Environment()};
-    }
+  DriveSettings settings = ReadDriveSettings(environ, cwd);
+  for (const std::string& warning : settings.warnings) {
+    std::fprintf(stderr, "%s: warning: %s\n", program_invocation_short_name,
+                 warning.c_str());
   }
-  return DriveTable(std::move(mappings), cwd);
+  if (!settings.error.empty()) {
+    // Without the drives it was told to use, a program would work on other
+    // files than the sysop's: it stops before touching any.
+    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name,
+                 settings.error.c_str());
+    std::exit(kExitBadDriveSettings);
+  }
+  return DriveTable(std::move(settings.mappings), cwd);
 }
 
 DriveTable::DriveTable(std::array<std::optional<std::string>, 26> roots,

@@ -21,7 +21,10 @@ using DriveMappings = std::array<std::optional<DriveMapping>, 26>;
 
 class DriveTable {
  public:
-  // Reads DOS_DRIVE_A .. DOS_DRIVE_Z and the host's current directory.
+  // Reads the drive settings (DOS_DRIVES_FROM, DOS_DRIVE_A .. DOS_DRIVE_Z)
+  // and the host's current directory. Warnings about the settings go to
+  // standard error; settings that cannot be used end the program there with
+  // kExitBadDriveSettings.
   static DriveTable FromEnvironment();
   // mappings[i] maps drive 'A' + i, when it has a mapping; without one for
   // C:, C: is the host root "/". host_cwd is an absolute path.
