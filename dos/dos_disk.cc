@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,6 +13,7 @@
 #include "dos/host_call.h"
 #include "dos/host_names.h"
 #include "dos/rename_no_replace.h"
+#include "dos/scratch_file.h"
 
 namespace dos {
 namespace {
@@ -195,15 +195,11 @@ DosResult<TextWriter> DosDisk::CreateText(std::string_view path) {
 DosResult<ReplacementFile> DosDisk::BeginReplacement(std::string_view path) {
   auto host = HostPathForCreate(path);
   if (!host.ok()) return host.error();
-  // A leading dot and a random tail: no DOS name looks like this, so neither
-  // program, nor a BBS node, ever takes the scratch file for one of its own.
-  std::string scratch = HostDirectoryOf(host.value()) + "/." +
-                        HostBaseNameOf(host.value()) + ".XXXXXX";
-  const int fd =
-      RetryOnInterrupt([&] { return ::mkostemp(scratch.data(), O_CLOEXEC); });
-  if (fd < 0) return DosErrorFromErrno(errno, IoContext::kDirectory);
-  return ReplacementFile(std::move(host).value(), std::move(scratch),
-                         DosFile(fd));
+  auto scratch = CreateScratchFile(host.value());
+  if (!scratch.ok()) return scratch.error();
+  return ReplacementFile(std::move(host).value(),
+                         std::move(scratch.value().host_path),
+                         std::move(scratch.value().file));
 }
 
 DosError DosDisk::Rename(std::string_view from, std::string_view to) {

@@ -91,6 +91,14 @@ DosResult<std::uint64_t> DosFile::Size() {
   return static_cast<std::uint64_t>(status.st_size);
 }
 
+DosResult<FileStamp> DosFile::Stamp() const {
+  struct stat status;
+  if (::fstat(fd_, &status) != 0) {
+    return DosErrorFromErrno(errno, IoContext::kRead);
+  }
+  return StampOf(status);
+}
+
 DosError DosFile::Truncate(std::uint64_t size) {
   if (size > kLargestOffset) return DosError::kDiskWriteError;
   if (RetryOnInterrupt(

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "dos/dos_error.h"
+#include "dos/file_stamp.h"
 
 namespace dos {
 
@@ -34,6 +35,9 @@ class DosFile {
   DosError WriteAll(std::span<const std::byte> data);
   DosError Seek(std::uint64_t offset);
   DosResult<std::uint64_t> Size();
+  // Taken before the file is read, it names what was read: any later
+  // change to the file gives another stamp.
+  DosResult<FileStamp> Stamp() const;
   DosError Truncate(std::uint64_t size);
   // Flushes the file's data to the disk.
   DosError Sync();

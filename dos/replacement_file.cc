@@ -15,20 +15,51 @@
 namespace dos {
 namespace {
 
-// The mode a new version takes: the old file's permission bits, or those of
-// a new file when there is no old one.
-DosResult<mode_t> ModeForTarget(const std::string& host_target) {
+// What a new version takes from the file it replaces.
+struct TargetAttributes {
+  mode_t mode = 0;
+  bool exists = false;
+  uid_t owner = 0;
+  gid_t group = 0;
+};
+
+// The old file's owner, group and permission bits, or the mode of a new
+// file when there is no old one.
+DosResult<TargetAttributes> AttributesOfTarget(const std::string& host_target) {
   struct stat status;
   if (RetryOnInterrupt([&] { return ::stat(host_target.c_str(), &status); }) ==
       0) {
-    return static_cast<mode_t>(status.st_mode & 07777);
+    return TargetAttributes{static_cast<mode_t>(status.st_mode & 07777), true,
+                            status.st_uid, status.st_gid};
   }
   if (errno != ENOENT) {
     return DosErrorFromErrno(errno, IoContext::kLastComponent);
   }
   const mode_t mask = ::umask(0);
   ::umask(mask);
-  return static_cast<mode_t>(0644 & ~mask);
+  return TargetAttributes{static_cast<mode_t>(0644 & ~mask)};
+}
+
+// As cp -p and mv do: owner and group where the process may set them, else
+// the group alone, else neither. Running as root (a crontab) the listing
+// would otherwise become root's and the BBS's nodes could no longer append.
+DosError TakeOwnership(int fd, const TargetAttributes& target) {
+  if (!target.exists) return DosError::kOk;
+  const auto may_not = [](int host_errno) {
+    return host_errno == EPERM || host_errno == EINVAL;
+  };
+  if (RetryOnInterrupt(
+          [&] { return ::fchown(fd, target.owner, target.group); }) == 0) {
+    return DosError::kOk;
+  }
+  if (!may_not(errno)) return DosErrorFromErrno(errno, IoContext::kWrite);
+  if (RetryOnInterrupt([&] {
+        return ::fchown(fd, static_cast<uid_t>(-1), target.group);
+      }) == 0 ||
+      may_not(errno)) {
+    return DosError::kOk;
+  }
+  return DosErrorFromErrno(errno, IoContext::kWrite);
 }
 
 // The rename is on the disk only once its directory is.
@@ -140,24 +171,29 @@ DosError ReplacementFile::WriteLine(std::string_view text) {
   return error;
 }
 
-DosError ReplacementFile::Place(PlaceMode mode) {
-  if (!pending_) return DosError::kInvalidHandle;
+DosError ReplacementFile::Complete() {
   if (const DosError error = writer_.Flush(); error != DosError::kOk) {
-    return Fail(error);
+    return error;
   }
-  auto target_mode = ModeForTarget(host_target_);
-  if (!target_mode.ok()) return Fail(target_mode.error());
-  if (RetryOnInterrupt([&] {
-        return ::fchmod(writer_.file().fd(), target_mode.value());
-      }) != 0) {
-    return Fail(DosErrorFromErrno(errno, IoContext::kWrite));
+  auto target = AttributesOfTarget(host_target_);
+  if (!target.ok()) return target.error();
+  const int fd = writer_.file().fd();
+  // The owner first: a change of owner clears the set-user-ID bits.
+  if (const DosError error = TakeOwnership(fd, target.value());
+      error != DosError::kOk) {
+    return error;
+  }
+  if (RetryOnInterrupt([&] { return ::fchmod(fd, target.value().mode); }) !=
+      0) {
+    return DosErrorFromErrno(errno, IoContext::kWrite);
   }
   if (const DosError error = writer_.file().Sync(); error != DosError::kOk) {
-    return Fail(error);
+    return error;
   }
-  if (const DosError error = writer_.Close(); error != DosError::kOk) {
-    return Fail(error);
-  }
+  return writer_.Close();
+}
+
+DosError ReplacementFile::RenameOverTarget(PlaceMode mode) {
   const int rename_errno =
       mode == PlaceMode::kNoReplace
           ? RenameNoReplace(host_scratch_, host_target_)
@@ -171,6 +207,41 @@ DosError ReplacementFile::Place(PlaceMode mode) {
   }
   pending_ = false;
   return SyncDirectory(HostDirectoryOf(host_target_));
+}
+
+DosError ReplacementFile::Place(PlaceMode mode) {
+  if (!pending_) return DosError::kInvalidHandle;
+  if (const DosError error = Complete(); error != DosError::kOk) {
+    return Fail(error);
+  }
+  return RenameOverTarget(mode);
+}
+
+DosResult<bool> ReplacementFile::PlaceIfUnchanged(const FileStamp& read) {
+  if (!pending_) return DosError::kInvalidHandle;
+  if (const DosError error = Complete(); error != DosError::kOk) {
+    return Fail(error);
+  }
+  // The last look at the target: from here to the rename, only a few
+  // microseconds pass in which another writer's change would be lost.
+  struct stat status;
+  if (RetryOnInterrupt([&] { return ::stat(host_target_.c_str(), &status); }) !=
+      0) {
+    if (errno != ENOENT) {
+      return Fail(DosErrorFromErrno(errno, IoContext::kLastComponent));
+    }
+    Discard();
+    return false;
+  }
+  if (!(StampOf(status) == read)) {
+    Discard();
+    return false;
+  }
+  if (const DosError error = RenameOverTarget(PlaceMode::kReplace);
+      error != DosError::kOk) {
+    return error;
+  }
+  return true;
 }
 
 void ReplacementFile::Discard() {

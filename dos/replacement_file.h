@@ -10,6 +10,7 @@
 
 #include "dos/dos_error.h"
 #include "dos/dos_file.h"
+#include "dos/file_stamp.h"
 #include "dos/text_file.h"
 
 namespace dos {
@@ -35,9 +36,16 @@ class ReplacementFile {
   // Block write: the count written (short when the disk fills).
   DosResult<std::size_t> WriteBlock(std::span<const std::byte> data);
   DosError WriteLine(std::string_view text);  // text + CR LF, buffered
-  // Flushes to disk, closes, takes the old file's permission bits (when it
-  // exists), and renames the scratch file to the target.
+  // Flushes to disk, closes, takes the old file's owner, group and
+  // permission bits (when it exists; the owner where the process may set
+  // it), and renames the scratch file to the target.
   DosError Place(PlaceMode mode);
+  // Place(kReplace) for a new version made from what the target held when it
+  // was stamped `read`: the target is checked last, right before the
+  // rename, and when it is no longer that file (another writer added to it,
+  // changed it, replaced or removed it), the scratch file is removed, the
+  // target keeps what the other writer made of it, and the answer is false.
+  DosResult<bool> PlaceIfUnchanged(const FileStamp& read);
   // Removes the scratch file; the target keeps its old content.
   void Discard();
 
@@ -45,6 +53,10 @@ class ReplacementFile {
 
  private:
   DosError Fail(DosError error);
+  // Everything before the rename: flushed, the target's owner and mode
+  // taken, synced and closed.
+  DosError Complete();
+  DosError RenameOverTarget(PlaceMode mode);
   // Counts what was handed over and starts the disk on it now and then.
   void NoteWritten(std::size_t count);
 

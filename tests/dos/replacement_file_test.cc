@@ -1,9 +1,12 @@
 #include "dos/replacement_file.h"
 
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <functional>
 #include <string>
 
 #include "dos/dos_disk.h"
@@ -117,6 +120,119 @@ TEST_F(ReplacementFileTest, LargeBlocksKeepTheirOrderWithLines) {
   EXPECT_EQ(replacement.Place(PlaceMode::kReplace), DosError::kOk);
   EXPECT_EQ(scratch_.ReadFile("BIG.DAT"), "head\r\n" + block + "tail\r\n");
 }
+
+// Run as root (a crontab), the new version would otherwise be root's, and
+// the BBS's own user could no longer append to the listing.
+TEST_F(ReplacementFileTest, ReplacingKeepsTheOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file away";
+  scratch_.WriteFile("SFFILES.BBS", "old\r\n");
+  const std::string host = scratch_.Join("SFFILES.BBS");
+  ASSERT_EQ(::chown(host.c_str(), 4321, 8765), 0);
+  ASSERT_EQ(::chmod(host.c_str(), 02664), 0);
+  ReplacementFile replacement = Begin("sffiles.bbs");
+  EXPECT_EQ(replacement.WriteLine("new"), DosError::kOk);
+  EXPECT_EQ(replacement.Place(PlaceMode::kReplace), DosError::kOk);
+  struct stat status {};
+  ASSERT_EQ(::stat(host.c_str(), &status), 0);
+  EXPECT_EQ(status.st_uid, 4321u);
+  EXPECT_EQ(status.st_gid, 8765u);
+  // The set-group-ID bit survives the change of owner.
+  EXPECT_EQ(status.st_mode & 07777, 02664u);
+}
+
+class PlaceIfUnchangedTest : public ReplacementFileTest {
+ protected:
+  FileStamp StampOfListing() {
+    DosResult<TextReader> reader = disk_.OpenTextForReading("sffiles.bbs");
+    EXPECT_TRUE(reader.ok());
+    DosResult<FileStamp> stamp = reader.value().file().Stamp();
+    EXPECT_TRUE(stamp.ok());
+    return stamp.value();
+  }
+  // Writes the new version and places it after change has acted on the
+  // listing, as another writer would between the read and the rename.
+  DosResult<bool> ReplaceAfter(const std::function<void()>& change) {
+    const FileStamp read = StampOfListing();
+    ReplacementFile replacement = Begin("sffiles.bbs");
+    EXPECT_EQ(replacement.WriteLine("new"), DosError::kOk);
+    change();
+    return replacement.PlaceIfUnchanged(read);
+  }
+};
+
+TEST_F(PlaceIfUnchangedTest, AnUnchangedListingIsReplaced) {
+  scratch_.WriteFile("SFFILES.BBS", "old\r\n");
+  DosResult<bool> placed = ReplaceAfter([] {});
+  ASSERT_TRUE(placed.ok());
+  EXPECT_TRUE(placed.value());
+  EXPECT_EQ(scratch_.ReadFile("SFFILES.BBS"), "new\r\n");
+  EXPECT_EQ(scratch_.Listing(), "SFFILES.BBS");
+}
+
+struct ChangeCase {
+  const char* name;
+  std::function<void(const test_support::ScratchTree&)> change;
+  std::string after;  // the listing as the other writer left it
+};
+
+class ListingChangedUnderTheRewrite
+    : public PlaceIfUnchangedTest,
+      public testing::WithParamInterface<ChangeCase> {};
+
+TEST_P(ListingChangedUnderTheRewrite, KeepsWhatTheOtherWriterMade) {
+  scratch_.WriteFile("SFFILES.BBS", "old\r\n");
+  DosResult<bool> placed = ReplaceAfter([&] { GetParam().change(scratch_); });
+  ASSERT_TRUE(placed.ok());
+  EXPECT_FALSE(placed.value());
+  EXPECT_EQ(scratch_.Listing(), GetParam().after.empty() ? "" : "SFFILES.BBS");
+  if (!GetParam().after.empty())
+    EXPECT_EQ(scratch_.ReadFile("SFFILES.BBS"), GetParam().after);
+}
+
+void AppendHostFile(const std::string& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()),
+            static_cast<ssize_t>(bytes.size()));
+  ::close(fd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ListingChangedUnderTheRewrite,
+    testing::Values(
+        ChangeCase{"LineAppended",
+                   [](const test_support::ScratchTree& tree) {
+                     AppendHostFile(tree.Join("SFFILES.BBS"), "up\r\n");
+                   },
+                   "old\r\nup\r\n"},
+        // Same size: only the times tell.
+        ChangeCase{"OverwrittenInPlace",
+                   [](const test_support::ScratchTree& tree) {
+                     const int fd =
+                         ::open(tree.Join("SFFILES.BBS").c_str(), O_WRONLY);
+                     ASSERT_EQ(::pwrite(fd, "OLD", 3, 0), 3);
+                     // A time unlike the stamp's whatever the clock's grain.
+                     const timespec times[2] = {{1, 0}, {1, 0}};
+                     ASSERT_EQ(::futimens(fd, times), 0);
+                     ::close(fd);
+                   },
+                   "OLD\r\n"},
+        ChangeCase{"ReplacedByAnotherFile",
+                   [](const test_support::ScratchTree& tree) {
+                     tree.WriteFile("other", "old\r\n");
+                     ASSERT_EQ(::rename(tree.Join("other").c_str(),
+                                        tree.Join("SFFILES.BBS").c_str()),
+                               0);
+                   },
+                   "old\r\n"},
+        ChangeCase{"Removed",
+                   [](const test_support::ScratchTree& tree) {
+                     ASSERT_EQ(::unlink(tree.Join("SFFILES.BBS").c_str()), 0);
+                   },
+                   ""}),
+    [](const testing::TestParamInfo<ChangeCase>& info) {
+      return std::string(info.param.name);
+    });
 
 TEST_F(ReplacementFileTest, BeginFailsWhereTheDirectoryIsMissing) {
   auto replacement = disk_.BeginReplacement("NODIR\\SFFILES.BBS");
