@@ -23,4 +23,9 @@ dos::DosError ListingRewriter::Finish() {
   return file_.Place(dos::PlaceMode::kReplace);
 }
 
+dos::DosResult<bool> ListingRewriter::FinishIfUnchanged(
+    const dos::FileStamp& read) {
+  return file_.PlaceIfUnchanged(read);
+}
+
 }  // namespace bbsdata

@@ -22,6 +22,12 @@ class ListingRewriter {
   dos::DosError WriteEntry(std::string_view entry);
   // Puts the new listing in the old one's place.
   dos::DosError Finish();
+  // Puts the new listing in the old one's place only when the listing on
+  // disk is still the one that was read: `read` is the stamp of the reader
+  // taken when the listing was opened, before its first line was read. False
+  // when another writer changed it meanwhile; the listing then holds what
+  // that writer made of it, and the new version is gone.
+  dos::DosResult<bool> FinishIfUnchanged(const dos::FileStamp& read);
 
  private:
   explicit ListingRewriter(dos::ReplacementFile file)

@@ -7,7 +7,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ clang-16 libclang-rt-16-dev
   libgtest-dev libgmock-dev libbenchmark-dev libncurses-dev
-  tmux time fiu-utils clang-format
+  tmux time fiu-utils clang-format strace
 )
 
 missing=()

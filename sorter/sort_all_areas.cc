@@ -17,6 +17,8 @@ constexpr std::string_view kAreaFileNotFound =
     " Error !  Sffarea.Dat not found !  Are you in the main Sf directory ?\a";
 constexpr std::string_view kNotEnoughMemory =
     " Not enough memory to sort Sffiles.BBS in this dir: ";
+constexpr std::string_view kKeptChanging =
+    " Sffiles.BBS kept changing, left unsorted in this dir: ";
 
 // Both messages report a file that was not found.
 [[noreturn]] void StopForMissingFile(console::Console& console,
@@ -43,6 +45,9 @@ void SortAllAreas(dos::DosDisk& disk, console::Console& console,
             StopForMissingFile(console, kListingNotFound);
           case ListingOutcome::kOutOfMemory:
             console.WriteLine(std::string(kNotEnoughMemory).append(area_path));
+            break;
+          case ListingOutcome::kKeptChanging:
+            console.WriteLine(std::string(kKeptChanging).append(area_path));
             break;
         }
       }));

@@ -112,7 +112,9 @@ bool ListingAlreadySorted(dos::DosDisk& disk, const std::string& listing_path,
   return dos::CheckIo(comparer.Matches());
 }
 
-void WriteSortedListing(dos::DosDisk& disk, const std::string& listing_path,
+// False when the listing changed after `read` and was left alone.
+bool WriteSortedListing(dos::DosDisk& disk, const std::string& listing_path,
+                        const dos::FileStamp& read,
                         const HeaderLines& header_lines,
                         const EntryTable& table) {
   bbsdata::ListingRewriter rewriter =
@@ -124,10 +126,11 @@ void WriteSortedListing(dos::DosDisk& disk, const std::string& listing_path,
       table[k + kPrefetchDistance].PrefetchText();
     dos::CheckIo(rewriter.WriteEntry(table[k].text()));
   }
-  dos::CheckIo(rewriter.Finish());
+  return dos::CheckIo(rewriter.FinishIfUnchanged(read));
 }
 
 ListingOutcome SortOpenListing(dos::DosDisk& disk, const ListingPaths& paths,
+                               const dos::FileStamp& read,
                                dos::TextReader& listing,
                                dos::TextWriter& scratch,
                                std::pmr::memory_resource* upstream) {
@@ -148,8 +151,33 @@ ListingOutcome SortOpenListing(dos::DosDisk& disk, const ListingPaths& paths,
   SortEntryTable(table, 0, table.size() - 1);
   if (ListingAlreadySorted(disk, paths.listing, header_lines, table))
     return ListingOutcome::kUnchanged;
-  WriteSortedListing(disk, paths.listing, header_lines, table);
-  return ListingOutcome::kSorted;
+  return WriteSortedListing(disk, paths.listing, read, header_lines, table)
+             ? ListingOutcome::kSorted
+             : ListingOutcome::kKeptChanging;
+}
+
+// One try: kKeptChanging when the listing changed during it.
+ListingOutcome SortListingOnce(dos::DosDisk& disk, const ListingPaths& paths,
+                               std::pmr::memory_resource* upstream) {
+  dos::DosResult<dos::TextReader> listing =
+      disk.OpenTextForReading(paths.listing);
+  if (!listing.ok()) return ListingOutcome::kNotFound;
+  // Stamped before the first byte is read: whatever is added later, even
+  // while this pass reads, makes the stamp differ.
+  const dos::FileStamp read = dos::CheckIo(listing.value().file().Stamp());
+  dos::TextWriter scratch = dos::CheckIo(disk.CreateText(paths.scratch));
+
+  ListingOutcome outcome = ListingOutcome::kSorted;
+  try {
+    outcome =
+        SortOpenListing(disk, paths, read, listing.value(), scratch, upstream);
+  } catch (const std::bad_alloc&) {
+    // The listing was not yet replaced: it stays exactly as it was.
+    outcome = ListingOutcome::kOutOfMemory;
+  }
+  // Every way through a listing ends here, so no sffiles.tmp is left.
+  dos::CheckIo(disk.Erase(paths.scratch));
+  return outcome;
 }
 
 }  // namespace
@@ -158,20 +186,12 @@ ListingOutcome SortListing(dos::DosDisk& disk, std::string_view area_path,
                            std::pmr::memory_resource* upstream) {
   const ListingPaths paths{std::string(area_path).append(bbsdata::kListingName),
                            std::string(area_path).append(kScratchName)};
-  dos::DosResult<dos::TextReader> listing =
-      disk.OpenTextForReading(paths.listing);
-  if (!listing.ok()) return ListingOutcome::kNotFound;
-  dos::TextWriter scratch = dos::CheckIo(disk.CreateText(paths.scratch));
-
-  ListingOutcome outcome = ListingOutcome::kSorted;
-  try {
-    outcome = SortOpenListing(disk, paths, listing.value(), scratch, upstream);
-  } catch (const std::bad_alloc&) {
-    // The listing was not yet replaced: it stays exactly as it was.
-    outcome = ListingOutcome::kOutOfMemory;
+  ListingOutcome outcome = ListingOutcome::kKeptChanging;
+  for (int tries = 0;
+       tries < kSortTries && outcome == ListingOutcome::kKeptChanging;
+       ++tries) {
+    outcome = SortListingOnce(disk, paths, upstream);
   }
-  // Every way through a listing ends here, so no sffiles.tmp is left.
-  dos::CheckIo(disk.Erase(paths.scratch));
   return outcome;
 }
 

@@ -13,8 +13,13 @@ namespace ordalyn_test {
 
 RunResult RunOrdalyn(const std::filesystem::path& cwd,
                      const std::filesystem::path& drive_c,
-                     const OutputWatch& watch,
-                     std::size_t address_space_bytes) {
+                     const OutputWatch& watch, std::size_t address_space_bytes,
+                     const std::vector<std::string>& wrapper) {
+  std::vector<std::string> command = wrapper;
+  command.push_back(ORDALYN_BINARY);
+  std::vector<char*> arguments;
+  for (std::string& argument : command) arguments.push_back(argument.data());
+  arguments.push_back(nullptr);
   int pipe_fds[2];
   if (::pipe2(pipe_fds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   const pid_t pid = ::fork();
@@ -29,7 +34,7 @@ RunResult RunOrdalyn(const std::filesystem::path& cwd,
       const rlimit limit{address_space_bytes, address_space_bytes};
       if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(125);
     }
-    ::execl(ORDALYN_BINARY, "ordalyn", static_cast<char*>(nullptr));
+    ::execvp(arguments[0], arguments.data());
     ::_exit(127);
   }
   ::close(pipe_fds[1]);

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace ordalyn_test {
 
@@ -20,10 +21,12 @@ using OutputWatch = std::function<void(const std::string& output, pid_t pid)>;
 
 // Runs ordalyn with cwd as current directory and DOS_DRIVE_C=drive_c, its
 // standard output a pipe (no terminal); address_space_bytes, when not 0,
-// limits the memory it can obtain.
+// limits the memory it can obtain. wrapper, when not empty, is a command
+// that starts ordalyn (strace and its options, ending in "--").
 RunResult RunOrdalyn(const std::filesystem::path& cwd,
                      const std::filesystem::path& drive_c,
                      const OutputWatch& watch = nullptr,
-                     std::size_t address_space_bytes = 0);
+                     std::size_t address_space_bytes = 0,
+                     const std::vector<std::string>& wrapper = {});
 
 }  // namespace ordalyn_test
