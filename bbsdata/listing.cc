@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace bbsdata {
 namespace {
@@ -11,7 +12,8 @@ constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 constexpr char kEndOfText = 26;
 constexpr std::size_t kEntryCommaPosition = 17;  // the 18th character
-constexpr std::uint64_t kAppendLookBack = 128;
+// The listing is searched for a byte 26 in blocks of this size.
+constexpr std::size_t kEndOfTextScanBlock = 64 * 1024;
 constexpr std::string_view kLineEnd = "\r\n";
 
 // Where the line stops within the bytes at hand: the first CR or byte 26,
@@ -38,38 +40,6 @@ std::span<const std::byte> AsBytes(std::string_view text) {
   return std::as_bytes(std::span(text.data(), text.size()));
 }
 
-// Reads up to tail.size() bytes at offset into tail; gives the count read.
-dos::DosResult<std::size_t> ReadAt(dos::DosFile& file, std::uint64_t offset,
-                                   std::span<std::byte> tail) {
-  if (dos::DosError error = file.Seek(offset); error != dos::DosError::kOk)
-    return error;
-  std::size_t filled = 0;
-  while (filled < tail.size()) {
-    dos::DosResult<std::size_t> got = file.ReadBlock(tail.subspan(filled));
-    if (!got.ok()) return got.error();
-    if (got.value() == 0) break;
-    filled += got.value();
-  }
-  return filled;
-}
-
-// A byte 26 near the end cuts the file there; gives the size that stays.
-dos::DosResult<std::uint64_t> CutAtEndOfText(dos::DosFile& file,
-                                             std::uint64_t size) {
-  const std::uint64_t look = std::min(size, kAppendLookBack);
-  std::array<std::byte, kAppendLookBack> tail{};
-  dos::DosResult<std::size_t> got =
-      ReadAt(file, size - look, std::span(tail).first(look));
-  if (!got.ok()) return got.error();
-  const auto* first = std::find(tail.begin(), tail.begin() + got.value(),
-                                static_cast<std::byte>(kEndOfText));
-  if (first == tail.begin() + got.value()) return size;
-  const std::uint64_t kept = size - look + (first - tail.begin());
-  if (dos::DosError error = file.Truncate(kept); error != dos::DosError::kOk)
-    return error;
-  return kept;
-}
-
 // Whether the text up to size ends its last line: CR LF, or a CR alone,
 // which ends a line just the same when the listing is read.
 dos::DosResult<bool> EndsWithLineEnd(dos::DosFile& file, std::uint64_t size) {
@@ -77,7 +47,7 @@ dos::DosResult<bool> EndsWithLineEnd(dos::DosFile& file, std::uint64_t size) {
   const std::uint64_t look = std::min<std::uint64_t>(size, 2);
   std::array<std::byte, 2> last{};
   dos::DosResult<std::size_t> got =
-      ReadAt(file, size - look, std::span(last).first(look));
+      file.ReadAt(size - look, std::span(last).first(look));
   if (!got.ok()) return got.error();
   if (got.value() != look) return dos::DosError::kReadFault;
   const auto final_byte = static_cast<char>(last[look - 1]);
@@ -175,55 +145,77 @@ std::string_view EntryFileName(std::string_view entry) {
   return entry.substr(0, kEntryFileNameLength);
 }
 
-namespace {
-
-// Writes text at end, the end of the listing's complete text. A write cut
-// short (a disk that fills) is taken back, so that the listing never ends in
-// half a line that a later append would turn into a line of its own.
-dos::DosError AppendWhole(dos::DosFile& file, std::uint64_t& end,
-                          std::string_view text) {
-  const dos::DosError error = file.WriteAll(AsBytes(text));
-  if (error == dos::DosError::kOk) {
-    end += text.size();
-    return error;
-  }
-  // The write's own error is the one to report; taking the part back is all
-  // that can still be done.
-  static_cast<void>(file.Truncate(end));
-  static_cast<void>(file.Seek(end));
-  return error;
-}
-
-}  // namespace
-
 dos::DosResult<ListingAppender> AppendListingLines(dos::DosDisk& disk,
                                                    std::string_view path) {
-  dos::DosResult<dos::DosFile> opened = disk.OpenReadWrite(path);
+  dos::DosResult<dos::DosFile> opened = disk.OpenForAppending(path);
   if (!opened.ok()) return opened.error();
-  dos::DosFile file = std::move(opened).value();
-
-  dos::DosResult<std::uint64_t> size = file.Size();
-  if (!size.ok()) return size.error();
-  dos::DosResult<std::uint64_t> kept = CutAtEndOfText(file, size.value());
+  ListingAppender appender(disk, std::string(path), std::move(opened).value());
+  dos::DosResult<std::uint64_t> kept = appender.CutAtEndOfText();
   if (!kept.ok()) return kept.error();
-  dos::DosResult<bool> ended = EndsWithLineEnd(file, kept.value());
-  if (!ended.ok()) return ended.error();
-  if (dos::DosError error = file.Seek(kept.value());
-      error != dos::DosError::kOk)
+  return appender;
+}
+
+dos::DosError ListingAppender::FollowPath() {
+  dos::DosResult<dos::FileIdentity> named = disk_->Identify(path_);
+  if (!named.ok()) return named.error();
+  dos::DosResult<dos::FileStamp> open = file_.Stamp();
+  if (!open.ok()) return open.error();
+  if (named.value() ==
+      dos::FileIdentity{open.value().device, open.value().inode}) {
+    return dos::DosError::kOk;
+  }
+  dos::DosResult<dos::DosFile> reopened = disk_->OpenForAppending(path_);
+  if (!reopened.ok()) return reopened.error();
+  if (dos::DosError error = file_.Close(); error != dos::DosError::kOk)
     return error;
-  return ListingAppender(std::move(file), kept.value(), !ended.value());
+  file_ = std::move(reopened).value();
+  checked_ = 0;
+  return dos::DosError::kOk;
+}
+
+// Every reader stops at the first byte 26: a line after it would be listed
+// nowhere, and the next rewrite would drop it. What the cut takes away no
+// reader ever saw.
+dos::DosResult<std::uint64_t> ListingAppender::CutAtEndOfText() {
+  dos::DosResult<std::uint64_t> size = file_.Size();
+  if (!size.ok()) return size.error();
+  // A listing that shrank was rewritten in place: it is searched anew.
+  if (size.value() < checked_) checked_ = 0;
+  std::vector<std::byte> block(kEndOfTextScanBlock);
+  while (checked_ < size.value()) {
+    dos::DosResult<std::size_t> got = file_.ReadAt(checked_, block);
+    if (!got.ok()) return got.error();
+    if (got.value() == 0) break;
+    const auto end = block.begin() + static_cast<std::ptrdiff_t>(got.value());
+    const auto mark =
+        std::find(block.begin(), end, static_cast<std::byte>(kEndOfText));
+    if (mark != end) {
+      const std::uint64_t kept = checked_ + (mark - block.begin());
+      if (dos::DosError error = file_.Truncate(kept);
+          error != dos::DosError::kOk)
+        return error;
+      checked_ = kept;
+      return kept;
+    }
+    checked_ += got.value();
+  }
+  return checked_;
 }
 
 dos::DosError ListingAppender::AppendLine(std::string_view line) {
+  if (dos::DosError error = FollowPath(); error != dos::DosError::kOk)
+    return error;
+  dos::DosResult<std::uint64_t> size = CutAtEndOfText();
+  if (!size.ok()) return size.error();
+  dos::DosResult<bool> ended = EndsWithLineEnd(file_, size.value());
+  if (!ended.ok()) return ended.error();
   std::string text;
   text.reserve(kLineEnd.size() + line.size() + kLineEnd.size());
-  // The old last line gets its line end together with the first new line:
-  // a write that fails is then a failure to append, like any other.
-  if (needs_line_end_) text.append(kLineEnd);
+  // The old last line gets its line end together with the new line: a write
+  // that fails is then a failure to append, like any other.
+  if (!ended.value()) text.append(kLineEnd);
   text.append(line).append(kLineEnd);
-  const dos::DosError error = AppendWhole(file_, end_, text);
-  if (error == dos::DosError::kOk) needs_line_end_ = false;
-  return error;
+  return file_.AppendWhole(AsBytes(text));
 }
 
 dos::DosError ListingAppender::Close() { return file_.Close(); }

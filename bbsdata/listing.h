@@ -52,8 +52,7 @@ bool IsListingEntry(std::string_view line);
 // An entry's first 14 characters, blanks included.
 std::string_view EntryFileName(std::string_view entry);
 
-// An existing listing open for appending (AppendListingLines opens it). Each
-// appended line reaches the disk as it is written.
+// An existing listing open for appending (AppendListingLines opens it).
 class ListingAppender {
  public:
   // The line and its line end reach the listing whole or not at all.
@@ -63,16 +62,26 @@ class ListingAppender {
  private:
   friend dos::DosResult<ListingAppender> AppendListingLines(
       dos::DosDisk& disk, std::string_view path);
-  ListingAppender(dos::DosFile file, std::uint64_t end, bool needs_line_end)
-      : file_(std::move(file)), end_(end), needs_line_end_(needs_line_end) {}
+  ListingAppender(dos::DosDisk& disk, std::string path, dos::DosFile file)
+      : disk_(&disk), path_(std::move(path)), file_(std::move(file)) {}
+  // Reopens the listing when its path names another file than the open one.
+  dos::DosError FollowPath();
+  // Cuts the listing at its first byte 26; gives the size that stays.
+  dos::DosResult<std::uint64_t> CutAtEndOfText();
+
+  dos::DosDisk* disk_;
+  std::string path_;
   dos::DosFile file_;
-  std::uint64_t end_ = 0;        // the size of the listing's complete text
-  bool needs_line_end_ = false;  // the last line lacks its line end
+  std::uint64_t checked_ = 0;  // no byte 26 stands before this offset
 };
 
-// Opens an existing listing for appending: a byte 26 within its last 128
-// bytes cuts the file there; a last line without its line end gets one
-// before the first appended line.
+// Opens an existing listing for appending. Each appended line goes to the end
+// of the listing as it is at that write, never over lines that a BBS node
+// appended meanwhile, and reaches the disk as it is written. Before each
+// line, the listing is cut at its first byte 26, wherever it stands, so
+// that the line is never hidden behind an end-of-text mark; a last line
+// without its line end gets one first. When another program put a new
+// listing in the old one's place (a sort), the lines go to the new one.
 dos::DosResult<ListingAppender> AppendListingLines(dos::DosDisk& disk,
                                                    std::string_view path);
 

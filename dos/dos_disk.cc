@@ -178,6 +178,12 @@ DosResult<DosFile> DosDisk::OpenReadWrite(std::string_view path) {
   return OpenRegularFile(host.value(), O_RDWR);
 }
 
+DosResult<DosFile> DosDisk::OpenForAppending(std::string_view path) {
+  auto host = HostPathOf(path);
+  if (!host.ok()) return host.error();
+  return OpenRegularFile(host.value(), O_RDWR | O_APPEND);
+}
+
 DosResult<DosFile> DosDisk::Create(std::string_view path) {
   auto host = HostPathForCreate(path);
   if (!host.ok()) return host.error();

@@ -48,6 +48,9 @@ class DosDisk {
   DosResult<TextReader> OpenTextForReading(std::string_view path);
   // Existing file of records or bytes, read-write access.
   DosResult<DosFile> OpenReadWrite(std::string_view path);
+  // The same, with every write going to the end of the file as it is at that
+  // write (O_APPEND): never over bytes another program added meanwhile.
+  DosResult<DosFile> OpenForAppending(std::string_view path);
   // Creates or truncates a file (of bytes, or text through TextWriter).
   DosResult<DosFile> Create(std::string_view path);
   DosResult<TextWriter> CreateText(std::string_view path);

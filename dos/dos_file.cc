@@ -73,6 +73,44 @@ DosError DosFile::WriteAll(std::span<const std::byte> data) {
                                         : DosError::kDiskWriteError;
 }
 
+DosError DosFile::AppendWhole(std::span<const std::byte> data) {
+  const ssize_t count =
+      RetryOnInterrupt([&] { return ::write(fd_, data.data(), data.size()); });
+  if (count < 0) {
+    return IsDiskFull(errno) ? DosError::kDiskWriteError
+                             : DosErrorFromErrno(errno, IoContext::kWrite);
+  }
+  const auto written = static_cast<std::size_t>(count);
+  if (written == data.size()) return DosError::kOk;
+  // After an appending write the position is just past its bytes; they are
+  // still the file's last ones when the size is that position.
+  const off_t end = ::lseek(fd_, 0, SEEK_CUR);
+  struct stat status;
+  if (end >= 0 && ::fstat(fd_, &status) == 0 && status.st_size == end) {
+    static_cast<void>(RetryOnInterrupt(
+        [&] { return ::ftruncate(fd_, end - static_cast<off_t>(written)); }));
+  }
+  return DosError::kDiskWriteError;
+}
+
+DosResult<std::size_t> DosFile::ReadAt(std::uint64_t offset,
+                                       std::span<std::byte> buffer) {
+  if (offset > kLargestOffset) {
+    return DosErrorFromErrno(EOVERFLOW, IoContext::kRead);
+  }
+  std::size_t total = 0;
+  while (total < buffer.size()) {
+    const ssize_t count = RetryOnInterrupt([&] {
+      return ::pread(fd_, buffer.data() + total, buffer.size() - total,
+                     static_cast<off_t>(offset + total));
+    });
+    if (count < 0) return DosErrorFromErrno(errno, IoContext::kRead);
+    if (count == 0) break;
+    total += static_cast<std::size_t>(count);
+  }
+  return total;
+}
+
 DosError DosFile::Seek(std::uint64_t offset) {
   if (offset > kLargestOffset) {
     return DosErrorFromErrno(EOVERFLOW, IoContext::kRead);

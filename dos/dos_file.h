@@ -33,7 +33,15 @@ class DosFile {
   DosResult<std::size_t> WriteBlock(std::span<const std::byte> data);
   // Writes all of data or answers 101 (or the mapped error).
   DosError WriteAll(std::span<const std::byte> data);
+  // For a file opened for appending: data in one write at the end of the
+  // file, so that no other writer's bytes fall between its parts. A write
+  // cut short (a disk that fills) is taken back, unless another writer has
+  // added bytes after it, and answers 101.
+  DosError AppendWhole(std::span<const std::byte> data);
   DosError Seek(std::uint64_t offset);
+  // Block read at offset, the file position left alone.
+  DosResult<std::size_t> ReadAt(std::uint64_t offset,
+                                std::span<std::byte> buffer);
   DosResult<std::uint64_t> Size();
   // Taken before the file is read, it names what was read: any later
   // change to the file gives another stamp.

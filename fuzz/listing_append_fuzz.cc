@@ -1,5 +1,5 @@
-// Appends to any listing: AppendListingLines cuts the text at a byte 26
-// among its last 128 bytes, ends a last line that lacks its line end before
+// Appends to any listing: AppendListingLines cuts the text at its first
+// byte 26, ends a last line that lacks its line end before
 // the first new line, and each appended line follows with CR LF; nothing
 // else of the file changes.
 #include <fuzzer/FuzzedDataProvider.h>
@@ -24,9 +24,7 @@ void Require(bool condition) {
 // The file after the appends, from the rules alone.
 std::string Expected(const std::string& old,
                      const std::vector<std::string>& lines) {
-  const std::size_t look_from = old.size() > 128 ? old.size() - 128 : 0;
-  std::string text =
-      old.substr(0, std::min(old.find('\x1a', look_from), old.size()));
+  std::string text = old.substr(0, std::min(old.find('\x1a'), old.size()));
   const bool ended = text.empty() || text.back() == '\r' ||
                      (text.size() >= 2 && text.ends_with("\r\n"));
   // The missing line end comes with the first new line, and only then.
