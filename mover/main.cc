@@ -17,6 +17,7 @@
 #include "dos/ctrl_break.h"
 #include "dos/dos_disk.h"
 #include "dos/fatal_stop.h"
+#include "dos/process_start.h"
 #include "mover/main_loop.h"
 #include "mover/move_log_file.h"
 
@@ -48,6 +49,8 @@ constexpr cli::ProgramHelp kHelp{
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Before any file is opened, options included.
+  dos::CheckIo(dos::PrepareProcess());
   const cli::Invocation invocation =
       cli::ParseArguments(std::span<const char* const>(
           argv + 1, static_cast<std::size_t>(argc - 1)));
