@@ -57,11 +57,15 @@ DosResult<std::optional<std::string>> FindEntry(
   return FindCaseMatch(host_directory, name);
 }
 
-bool IsDirectory(const std::string& host_path) {
+// A directory of the path that is something else, or a link to nothing, is
+// a path not found; a disk that fails to answer gives its own code.
+DosError CheckDirectory(const std::string& host_path) {
   struct stat status;
-  return RetryOnInterrupt([&] { return ::stat(host_path.c_str(), &status); }) ==
-             0 &&
-         S_ISDIR(status.st_mode);
+  if (RetryOnInterrupt([&] { return ::stat(host_path.c_str(), &status); }) !=
+      0) {
+    return DosErrorFromErrno(errno, IoContext::kDirectory);
+  }
+  return S_ISDIR(status.st_mode) ? DosError::kOk : DosError::kPathNotFound;
 }
 
 enum class LastComponent { kMustExist, kMayBeNew };
@@ -88,7 +92,10 @@ DosResult<DosPath> Resolve(const DosPath& path, const DriveTable& drives,
       name = path.components[i];
     }
     host = JoinHost(host, *name);
-    if (!last && !IsDirectory(host)) return DosError::kPathNotFound;
+    if (!last) {
+      if (const DosError error = CheckDirectory(host); error != DosError::kOk)
+        return error;
+    }
     resolved.components.push_back(std::move(*name));
   }
   return resolved;

@@ -1,12 +1,15 @@
 // A program that stops the way the real programs do, for the tests that need
 // a process of its own: "fatal" and "other-fatal" end with a fatal I/O stop
-// at two places; "break" waits for a key until Ctrl-Break arrives.
+// at two places; "break" waits for a key until Ctrl-Break arrives; "lookup
+// PATH" looks up a DOS path on the drives of the environment and ends with
+// the DOS error code of the lookup (0 when the entry is found).
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "dos/ctrl_break.h"
+#include "dos/dos_disk.h"
 #include "dos/fatal_stop.h"
 
 namespace {
@@ -29,6 +32,10 @@ namespace {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "lookup") == 0) {
+    dos::DosDisk disk = dos::DosDisk::FromEnvironment();
+    return dos::DosErrorNumber(disk.Identify(argv[2]).error());
+  }
   if (argc != 2) return 2;
   if (std::strcmp(argv[1], "fatal") == 0) {
     dos::CheckIo(dos::DosError::kAccessDenied);
