@@ -65,6 +65,13 @@ int main(int argc, char** argv) {
   dos::InstallCtrlBreakHandlers();
   dos::DosDisk disk = dos::DosDisk::FromEnvironment();
   console::TerminalBackend backend;
+  if (backend.start_error() != dos::DosError::kOk) {
+    std::fputs(
+        "Travik cannot set the terminal's modes (no echo, keys as typed); "
+        "the terminal keeps its own.\n",
+        stderr);
+    return 2;
+  }
   console::Console console(backend);
   mover::MoveLogFile move_log(mover::MoveLogPath(std::getenv));
   console::ConsoleStopOutput screen_stop(console);

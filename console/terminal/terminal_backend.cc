@@ -14,6 +14,7 @@
 
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_capabilities.h"
+#include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_output.h"
 #include "console/terminal/terminal_signals.h"
 #include "dos/ctrl_break.h"
@@ -78,11 +79,7 @@ TerminalBackend::TerminalBackend(int input_fd, int output_fd)
       output_fd_(output_fd),
       painter_(SetUpTerminal(output_fd)),
       escape_delay_ms_(EscapeDelayMs()) {
-  has_modes_ = tcgetattr(input_fd_, &saved_modes_) == 0;
-  if (has_modes_) {
-    const termios raw = RawModes(saved_modes_);
-    tcsetattr(input_fd_, TCSADRAIN, &raw);
-  }
+  EnterKeyModes();
   InstallResizeHandler();
   SetCrashLeaveText(painter_.LeaveText(rows_));
   ArmCrashRescue(input_fd_, output_fd_, has_modes_ ? &saved_modes_ : nullptr);
@@ -90,6 +87,24 @@ TerminalBackend::TerminalBackend(int input_fd, int output_fd)
 }
 
 TerminalBackend::~TerminalBackend() { Restore(); }
+
+// A terminal left half in the key modes would neither echo nor end lines:
+// when they cannot all be set, the old ones are put back at once.
+void TerminalBackend::EnterKeyModes() {
+  // Not a terminal at all (a test's pipe): there are no modes to set.
+  if (isatty(input_fd_) == 0) return;
+  dos::DosResult<termios> modes = ReadTerminalModes(input_fd_);
+  if (!modes.ok()) {
+    start_error_ = modes.error();
+    return;
+  }
+  saved_modes_ = modes.value();
+  has_modes_ = true;
+  start_error_ = SetTerminalModes(input_fd_, RawModes(saved_modes_));
+  if (start_error_ != dos::DosError::kOk) {
+    static_cast<void>(SetTerminalModes(input_fd_, saved_modes_));
+  }
+}
 
 bool TerminalBackend::LargeEnough() const {
   return columns_ >= Screen::kColumns && rows_ >= Screen::kRows;
@@ -311,7 +326,8 @@ void TerminalBackend::Restore() {
   restored_ = true;
   DisarmCrashRescue();
   static_cast<void>(WriteToTerminal(output_fd_, painter_.LeaveText(rows_)));
-  if (has_modes_) tcsetattr(input_fd_, TCSADRAIN, &saved_modes_);
+  // Nothing is left to report a failure to once the program ends.
+  if (has_modes_) static_cast<void>(SetTerminalModes(input_fd_, saved_modes_));
 }
 
 }  // namespace console

@@ -34,6 +34,12 @@ class TerminalBackend : public ConsoleBackend {
   void Tone() override;
   void Restore() override;
 
+  // Not kOk when the terminal could not be put into the key modes (no echo,
+  // keys as typed); the terminal then keeps its old modes, and the program
+  // is to end with a message instead of running on a terminal that would
+  // not answer its keys.
+  dos::DosError start_error() const { return start_error_; }
+
  private:
   enum class Wake {
     kInput,
@@ -43,6 +49,7 @@ class TerminalBackend : public ConsoleBackend {
     kFailed
   };
 
+  void EnterKeyModes();
   bool LargeEnough() const;
   void UpdateSize();
   dos::DosError Draw(const Screen& screen);
@@ -56,6 +63,7 @@ class TerminalBackend : public ConsoleBackend {
   int input_fd_;
   int output_fd_;
   bool has_modes_ = false;
+  dos::DosError start_error_ = dos::DosError::kOk;
   termios saved_modes_{};
   TerminalPainter painter_;
   Screen last_screen_;

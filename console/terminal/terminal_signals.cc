@@ -10,6 +10,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "console/terminal/terminal_modes.h"
+
 namespace console {
 namespace {
 
@@ -47,7 +49,7 @@ void RescueAndDie(int signal_number) {
     const int copy = rescue.current.load();
     WriteAll(rescue.output_fd, rescue.leave_text[copy].data(),
              rescue.leave_length[copy]);
-    if (rescue.has_modes) tcsetattr(rescue.input_fd, TCSANOW, &rescue.modes);
+    if (rescue.has_modes) SetTerminalModesNow(rescue.input_fd, rescue.modes);
   }
   signal(signal_number, SIG_DFL);
   raise(signal_number);

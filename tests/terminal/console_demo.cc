@@ -143,6 +143,10 @@ int main(int argc, char** argv) {
   const std::string_view mode = argc > 1 ? argv[1] : "end";
   dos::InstallCtrlBreakHandlers();
   console::TerminalBackend backend;
+  if (backend.start_error() != dos::DosError::kOk) {
+    std::fputs("The demo cannot set the terminal's modes.\n", stderr);
+    return 2;
+  }
   console::Console console(backend);
   console::ConsoleStopOutput stop_output(console);
   dos::SetStopOutput(&stop_output);
