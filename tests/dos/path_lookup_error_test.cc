@@ -29,10 +29,9 @@ TEST_P(PathLookupError, GivesTheCodeOfTheHostError) {
   tree.WriteFile("AREA/SUB/FILE.ZIP", "x");
   const std::string command =
       "DOS_DRIVE_C='" + tree.path() + "' strace -f -qq -o /dev/null -P '" +
-      tree.Join("AREA") +
-      "' -e trace=newfstatat -e inject=newfstatat:error=" + GetParam().host_error +
-      ":when=" + std::to_string(GetParam().call) + " " + DOS_STOP_PROBE +
-      " lookup 'C:\\AREA\\SUB\\FILE.ZIP'";
+      tree.Join("AREA") + "' -e trace=newfstatat -e inject=newfstatat:error=" +
+      GetParam().host_error + ":when=" + std::to_string(GetParam().call) + " " +
+      DOS_STOP_PROBE + " lookup 'C:\\AREA\\SUB\\FILE.ZIP'";
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), GetParam().dos_code);
@@ -49,8 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
                     LookupCase{"KindEacces", "EACCES", 2, 5},
                     LookupCase{"KindEnospc", "ENOSPC", 2, 101},
                     LookupCase{"KindEnomem", "ENOMEM", 2, 8}),
-    [](const testing::TestParamInfo<LookupCase>& info) {
-      return std::string(info.param.name);
+    [](const testing::TestParamInfo<LookupCase>& case_info) {
+      return std::string(case_info.param.name);
     });
 
 }  // namespace

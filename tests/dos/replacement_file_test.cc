@@ -185,8 +185,9 @@ TEST_P(ListingChangedUnderTheRewrite, KeepsWhatTheOtherWriterMade) {
   ASSERT_TRUE(placed.ok());
   EXPECT_FALSE(placed.value());
   EXPECT_EQ(scratch_.Listing(), GetParam().after.empty() ? "" : "SFFILES.BBS");
-  if (!GetParam().after.empty())
+  if (!GetParam().after.empty()) {
     EXPECT_EQ(scratch_.ReadFile("SFFILES.BBS"), GetParam().after);
+  }
 }
 
 void AppendHostFile(const std::string& path, std::string_view bytes) {
@@ -230,8 +231,8 @@ INSTANTIATE_TEST_SUITE_P(
                      ASSERT_EQ(::unlink(tree.Join("SFFILES.BBS").c_str()), 0);
                    },
                    ""}),
-    [](const testing::TestParamInfo<ChangeCase>& info) {
-      return std::string(info.param.name);
+    [](const testing::TestParamInfo<ChangeCase>& case_info) {
+      return std::string(case_info.param.name);
     });
 
 TEST_F(ReplacementFileTest, BeginFailsWhereTheDirectoryIsMissing) {

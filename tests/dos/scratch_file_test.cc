@@ -65,8 +65,8 @@ INSTANTIATE_TEST_SUITE_P(
                  ScratchNameKind::kNotScratch, 0},
         NameCase{"LongNameWithoutProcess", ".averylongname.config.Xq3zPa",
                  ScratchNameKind::kNotScratch, 0}),
-    [](const testing::TestParamInfo<NameCase>& info) {
-      return std::string(info.param.name);
+    [](const testing::TestParamInfo<NameCase>& case_info) {
+      return std::string(case_info.param.name);
     });
 
 TEST(ScratchFileTest, NamesTheFileProgramAndProcess) {

@@ -92,8 +92,8 @@ INSTANTIATE_TEST_SUITE_P(
                        0,
                        true},
         DescriptorCase{"OutputPipeWithoutReader", {}, true, true, 162, false}),
-    [](const testing::TestParamInfo<DescriptorCase>& info) {
-      return std::string(info.param.name);
+    [](const testing::TestParamInfo<DescriptorCase>& case_info) {
+      return std::string(case_info.param.name);
     });
 
 }  // namespace
