@@ -5,7 +5,8 @@
 # scratch directory, so the corpus in the repository stays as it is; a
 # failing input is kept in build-fuzz/artifacts/ to reproduce it with
 #   build-fuzz/<target> build-fuzz/artifacts/<file>
-# FUZZ_SECONDS sets the time for all targets together (default 60).
+# FUZZ_SECONDS sets the time for all targets together (default 60);
+# TRAVIK_WERROR=ON makes warnings errors.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,6 +28,7 @@ fi
 
 CC=${compiler/clang++/clang} CXX=$compiler cmake -S . -B build-fuzz -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTRAVIK_FUZZ=ON -DTRAVIK_BENCH=OFF \
+  ${TRAVIK_WERROR:+-DTRAVIK_WERROR=$TRAVIK_WERROR} \
   -DCMAKE_CXX_FLAGS="-fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer" \
   >/dev/null
 cmake --build build-fuzz --target "${targets[@]}" >/dev/null
