@@ -102,8 +102,12 @@ bool IsErase(const InjectedFault& fault) {
 
 // A file the mover cannot open is taken to be absent; when it is there
 // after all, the move meets it and is refused (5) before anything changes.
+// The open includes the look at what was opened (fstat, fcntl), and the
+// look at a name before it.
 bool FailedOpenCountsAsAbsence(const InjectedFault& fault) {
-  return fault.function == "open" || fault.function == "openat";
+  return fault.function == "open" || fault.function == "openat" ||
+         fault.function == "fcntl" || fault.function == "newfstatat" ||
+         fault.function == "fstat" || fault.function == "statx";
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ std::string Problems(const std::vector<std::string>& problems) {
 // A problem that leaves a file where no listing of its area names it.
 bool LeavesAFileUnlisted(const std::vector<std::string>& problems) {
   for (const std::string& problem : problems) {
-    if (problem.find("is not listed in its area") != std::string::npos ||
+    if (problem.find("is not in its listing") != std::string::npos ||
         problem.starts_with("no listing holds")) {
       return true;
     }
