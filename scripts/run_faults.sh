@@ -6,7 +6,12 @@
 #   the scripted Travik renaming within a file system, copying across two
 #   and overwriting; console reads and writes of both; the real Travik in
 #   tmux;
-# - opens and reads failing at random under libfiu's fiu-run;
+# - every syscall on the BBS tree failed at its k-th call by strace, with
+#   EIO, ENOSPC, EACCES and EINTR: Ordalyn, the scripted Travik renaming,
+#   copying across file systems and overwriting; at most STRACE_SWEEP_CALLS (default 24) calls per syscall,
+#   spread from its first to its last (about a minute and a half);
+# - opens and reads failing at random under libfiu's fiu-run (seeded: the
+#   seeds are printed, RELIABILITY_SEED=N replays);
 # - Ctrl-Break (SIGINT, SIGTERM, SIGHUP, SIGQUIT) at random moments;
 # - hostile trees.
 # Builds into BUILD_DIR (default build/, as the README's test command does).
@@ -17,13 +22,15 @@ build=${BUILD_DIR:-build}
 
 cmake -S . -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target reliability_sorter_test reliability_mover_test \
-  reliability_terminal_test >/dev/null
+  reliability_terminal_test reliability_syscall_test >/dev/null
+export STRACE_SWEEP_CALLS=${STRACE_SWEEP_CALLS:-24}
 
 status=0
 log=$(mktemp)
 figures=$(mktemp)
 trap 'rm -f "$log" "$figures"' EXIT
-for test in reliability_sorter_test reliability_mover_test reliability_terminal_test; do
+for test in reliability_sorter_test reliability_mover_test reliability_terminal_test \
+  reliability_syscall_test; do
   if ! "$build/$test" --gtest_brief=1 >"$log" 2>&1; then
     cat "$log" >&2
     status=1
@@ -42,6 +49,10 @@ awk '
       if ($i ~ /^runs=/) { sub("runs=", "", $i); random_runs += $i } } }
   /^RELIABILITY hostile/ { for (i = 1; i <= NF; i++) {
       if ($i ~ /^trees=/) { sub("trees=", "", $i); trees += $i } } }
-  END { printf "RELIABILITY total faults_injected=%d broken_invariants=%d libfiu_runs=%d signals_sent=%d hostile_trees=%d\n",
-        injected, broken, random_runs, signals, trees }' "$figures"
+  /^RELIABILITY faults .*-syscalls/ { for (i = 1; i <= NF; i++) {
+      if ($i ~ /^injected=/) { sub("injected=", "", $i); syscall_faults += $i } } }
+  /^RELIABILITY unlisted/ { for (i = 1; i <= NF; i++) {
+      if ($i ~ /^unlisted=/) { sub("unlisted=", "", $i); unlisted += $i } } }
+  END { printf "RELIABILITY total faults_injected=%d (syscall level %d) broken_invariants=%d files_unlisted=%d libfiu_runs=%d signals_sent=%d hostile_trees=%d\n",
+        injected, syscall_faults, broken, unlisted, random_runs, signals, trees }' "$figures"
 exit $status

@@ -96,8 +96,10 @@ std::optional<int> StopNumberOnScreen(const std::vector<std::string>& rows) {
   return std::nullopt;
 }
 
+// The erase of a file: the look-up of its name, then the unlink.
 bool IsErase(const InjectedFault& fault) {
-  return fault.function == "unlink" || fault.function == "unlinkat";
+  return fault.function == "unlink" || fault.function == "unlinkat" ||
+         fault.function == "newfstatat" || fault.function == "statx";
 }
 
 // A file the mover cannot open is taken to be absent; when it is there
