@@ -179,6 +179,8 @@ MovePaths PathsOf(const MoverState& state) {
 void MoveFile(MoverState& state, bbsdata::ListingAppender& listing,
               const BatchLine& line) {
   state.CurrentFileName = std::string(bbsdata::EntryFileName(line.text));
+  state.move_log.BeginFile(
+      {state.SourcePath, TargetPath(state), FileNameOf(state.CurrentFileName)});
   const MoveResult result =
       bbsdata::IsListingFile(FileNameOf(state.CurrentFileName))
           ? MoveResult{MoveOutcome::kRefused, dos::DosError::kAccessDenied}

@@ -21,7 +21,7 @@ constexpr std::size_t kCopyBlockSize = 10000;
   console.WriteLine("+ Disk write error");
   target.Discard();
   dos::CheckIo(source.Close());
-  dos::StopProgram(1);
+  dos::StopProgram(1, dos::DosError::kDiskWriteError);
 }
 
 // Every stop of the copy leaves the file in exactly one directory: before
@@ -170,7 +170,7 @@ void PlaceCopy(dos::DosDisk& disk, console::Console& console,
   PutOldTargetBack(disk, set_aside);
   if (placed == dos::DosError::kDiskWriteError) {
     console.WriteLine("+ Disk write error");
-    dos::StopProgram(1);
+    dos::StopProgram(1, dos::DosError::kDiskWriteError);
   }
   dos::FatalIoStop(placed);
 }

@@ -75,11 +75,14 @@ int main(int argc, char** argv) {
   console::Console console(backend);
   mover::MoveLogFile move_log(mover::MoveLogPath(std::getenv));
   console::ConsoleStopOutput screen_stop(console);
-  cli::StopNotes stop_output(
-      screen_stop, {[&disk](dos::DosError cause) {
-                      return cli::StartHint(kHelp.name, disk, cause);
-                    },
-                    [&move_log](dos::DosError) { return move_log.Warning(); }});
+  cli::StopNotes stop_output(screen_stop, {[&disk](dos::DosError cause) {
+                                             return cli::StartHint(kHelp.name,
+                                                                   disk, cause);
+                                           },
+                                           [&move_log](dos::DosError cause) {
+                                             move_log.RecordStop(cause);
+                                             return move_log.Warning();
+                                           }});
   dos::SetStopOutput(&stop_output);
   try {
     mover::RunMover(disk, console, move_log);

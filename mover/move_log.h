@@ -29,6 +29,10 @@ struct MoveRecord {
 class MoveLog {
  public:
   virtual ~MoveLog() = default;
+  // The file the move handles next (how and error not yet known): a run
+  // that stops before its Record leaves the file in the source directory,
+  // and the log can say so.
+  virtual void BeginFile(const MoveRecord& record) = 0;
   // Never stops the mover: a log that cannot take a record says so at the
   // end of the run.
   virtual void Record(const MoveRecord& record) = 0;

@@ -111,7 +111,21 @@ bool MoveLogFile::Open() {
   return fd_ >= 0;
 }
 
+void MoveLogFile::BeginFile(const MoveRecord& record) {
+  begun_ =
+      BegunFile{std::string(record.source_path),
+                std::string(record.target_path), std::string(record.file_name)};
+}
+
+void MoveLogFile::RecordStop(dos::DosError cause) {
+  if (!begun_) return;
+  const BegunFile begun = std::move(*begun_);
+  Record({begun.source_path, begun.target_path, begun.file_name,
+          MoveHow::kFailed, cause});
+}
+
 void MoveLogFile::Record(const MoveRecord& record) {
+  begun_.reset();
   // After the first failure the log stays silent: one warning tells it all.
   if (!path_ || !failure_.empty() || !Open()) return;
   const std::string line = MoveLogLine(record, LocalTimeNow());

@@ -32,7 +32,11 @@ class MoveLogFile : public MoveLog {
   MoveLogFile(const MoveLogFile&) = delete;
   MoveLogFile& operator=(const MoveLogFile&) = delete;
 
+  void BeginFile(const MoveRecord& record) override;
   void Record(const MoveRecord& record) override;
+  // At a stop: the file begun and not recorded stayed in the source
+  // directory; it is recorded as failed with the stop's cause.
+  void RecordStop(dos::DosError cause);
 
   // "travik: the move log /x/moves.log could not be written (Permission
   // denied)\n" when a record was lost, else "".
@@ -41,7 +45,15 @@ class MoveLogFile : public MoveLog {
  private:
   bool Open();
 
+  // The file begun and not yet recorded, with its own copies of the texts.
+  struct BegunFile {
+    std::string source_path;
+    std::string target_path;
+    std::string file_name;
+  };
+
   std::optional<std::string> path_;
+  std::optional<BegunFile> begun_;
   int fd_ = -1;
   std::string failure_;  // the first failure's reason; "" for none
 };

@@ -6,12 +6,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "tests/mover/bbs_tree.h"
 #include "tests/mover/flow_keys.h"
 #include "tests/support/bbs_records.h"
+#include "tests/support/scratch_tree.h"
 
 namespace mover_test {
 namespace {
@@ -76,9 +78,20 @@ class FullDisk : public ::testing::Test {
 };
 
 TEST_F(FullDisk, CopyThatDoesNotFitLeavesNoPartialTarget) {
-  const RunResult run = tree_->Run(KeyScript({Keys::Enter}) + PickItem(1) +
-                                   MarkItems({1, 2}) + PickItem(2));
+  const test_support::ScratchTree log_directory;
+  const std::string log = log_directory.Join("moves.log");
+  const RunResult run = tree_->Run(
+      KeyScript({Keys::Enter}) + PickItem(1) + MarkItems({1, 2}) + PickItem(2),
+      {.environment = {"TRAVIK_LOG=" + log}});
   ExpectStoppedWithDiskWriteError(run);
+  // The file the stop left in the source is in the move log as well.
+  const std::string written = test_support::ReadHostFile(log);
+  EXPECT_TRUE(std::regex_match(
+      written,
+      std::regex(
+          R"([-0-9]{10} [:0-9]{8}\tC:\\FILES\\GAMES\\\tE:\\UTILS\\\tDOOM\.ZIP\tcopy\n)"
+          R"([-0-9]{10} [:0-9]{8}\tC:\\FILES\\GAMES\\\tE:\\UTILS\\\tQUAKE\.ZIP\tfailed\tDOS error 101\n)")))
+      << written;
   // DOOM arrived and is listed; QUAKE did neither.
   EXPECT_EQ(tree_->Names("E:\\UTILS"),
             (std::vector<std::string>{"DOOM.ZIP", "PKZIP.EXE", "SFFILES.BBS"}));

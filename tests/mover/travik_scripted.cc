@@ -32,7 +32,7 @@ class TranscriptStopOutput : public dos::StopOutput {
  public:
   TranscriptStopOutput(console::Console& console,
                        console::ScriptedBackend& backend, std::string path,
-                       const mover::MoveLogFile& move_log)
+                       mover::MoveLogFile& move_log)
       : console_(console),
         console_output_(console),
         backend_(backend),
@@ -47,7 +47,8 @@ class TranscriptStopOutput : public dos::StopOutput {
     console_output_.RestoreTerminal();
     WriteNow();
   }
-  void NoteAfterRestore(dos::DosError) override {
+  void NoteAfterRestore(dos::DosError cause) override {
+    move_log_.RecordStop(cause);
     std::fputs(move_log_.Warning().c_str(), stderr);
   }
 
@@ -71,7 +72,7 @@ class TranscriptStopOutput : public dos::StopOutput {
   console::ConsoleStopOutput console_output_;
   console::ScriptedBackend& backend_;
   std::string path_;
-  const mover::MoveLogFile& move_log_;
+  mover::MoveLogFile& move_log_;
 };
 
 // The keys of the run; nullopt when the file cannot be read (a read that
