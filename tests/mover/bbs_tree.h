@@ -54,6 +54,9 @@ class BbsTree {
   void WriteSystemFile(std::string_view greeting_name);
 
   void WriteFile(std::string_view dos_path, std::string_view content) const;
+  // Adds content at the end of an existing file in one write, as a BBS node
+  // appends to a listing.
+  void AppendFile(std::string_view dos_path, std::string_view content) const;
   // The bytes of a file, or "<missing>".
   std::string ReadFile(std::string_view dos_path) const;
   bool Exists(std::string_view dos_path) const;

@@ -99,6 +99,28 @@ TEST_F(TravikInTmux, WholeMove) {
   EXPECT_FALSE(tree_.Exists("C:\\FILES\\GAMES\\DOOM.ZIP"));
 }
 
+// A BBS node uploads while the overwrite question waits: its line, even
+// one ended by a byte 26, stays in the target listing, and Travik's next
+// line follows it where every reader sees it.
+TEST_F(TravikInTmux, ANodeLineAddedDuringTheBatchStays) {
+  tree_.WriteFile("C:\\FILES\\UTILS\\KEEN.ZIP", "older keen");
+  Step({"Enter"}, "Highlight the area of your choice");
+  Step({"Enter"}, "Mark the file(s) you want to move");
+  Step({"Space", "Down", "Space"}, "√KEEN.ZIP");
+  Step({"Enter"}, "» Select a different area you are working in this one now.");
+  Step({"Down", "Enter"}, "was found in the target directory.");
+  const std::string upload = EntryLine("UPLOAD.ZIP", " 12-24-94  Node upload");
+  tree_.AppendFile("C:\\FILES\\UTILS\\SFFILES.BBS", upload + "\r\n\x1A");
+  Step({"y"}, "Do you want to keep working in this area [Y/n] ?");
+  Step({"n"}, "Do you want to work in a new area [N/y] ?");
+  session_->SendKeys({"n"});
+  ExpectCleanEnd(0);
+  EXPECT_EQ(
+      tree_.ReadFile("C:\\FILES\\UTILS\\SFFILES.BBS"),
+      "Utilities\r\n" + kDoom + "\r\n" + upload + "\r\n" + kKeen + "\r\n");
+  EXPECT_EQ(tree_.ReadFile("C:\\FILES\\UTILS\\KEEN.ZIP"), "keen bytes");
+}
+
 TEST(TravikWithoutTerminal, SaysSoAndFails) {
   int output[2];
   ASSERT_EQ(pipe(output), 0);

@@ -4,11 +4,13 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,30 @@ TEST_F(RunTest, AMissingAreaFileIsReported) {
   EXPECT_EQ(result.output,
             " Error !  Sffarea.Dat not found !  Are you in the main Sf "
             "directory ?\a\n");
+}
+
+// Scratch files that killed runs left beside a listing are removed when
+// the next run writes there; one of a program still running stays, and so
+// does the file a move set aside.
+TEST_F(RunTest, ScratchFilesOfEndedRunsAreRemoved) {
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ::waitpid(ended, nullptr, 0);
+  const std::string running =
+      ".SFFILES.BBS.travik-" + std::to_string(::getpid()) + ".Ij56Kl";
+  WriteAreas({{.directory = "C:\\A1"}});
+  tree_.WriteFile("A1/SFFILES.BBS", kUnsorted);
+  for (const std::string& name :
+       {".SFFILES.BBS.ordalyn-" + std::to_string(ended) + ".Ab12Cd",
+        std::string(".SFFILES.BBS.Mn78Op"), std::string(".GAME.ZIP.Qr90St"),
+        running, std::string("GAME.ZIP.travik-replaced")}) {
+    tree_.WriteFile("A1/" + name, "partial");
+  }
+  EXPECT_EQ(Run().exit_code, 0);
+  EXPECT_EQ(tree_.ReadFile("A1/SFFILES.BBS"), kSorted);
+  EXPECT_EQ(tree_.Names("A1"),
+            (std::set<std::string>{running, "GAME.ZIP.travik-replaced",
+                                   "SFFILES.BBS"}));
 }
 
 TEST_F(RunTest, AnEmptyAreaFileWritesNothing) {
