@@ -86,14 +86,6 @@ TEST(AppendListingLinesTest, NothingAppendedLeavesAnUnendedLastLine) {
   EXPECT_EQ(tree.ReadFile("SFFILES.BBS"), "a\r\nb");
 }
 
-void AppendHostFile(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()),
-            static_cast<ssize_t>(bytes.size()));
-  ::close(fd);
-}
-
 // What a BBS node (or a sort) does to the listing between two lines of a
 // batch, and the listing after the second line.
 struct OtherWriterCase {
@@ -124,26 +116,23 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         OtherWriterCase{"NodeAppendsALine",
                         [](const test_support::ScratchTree& tree) {
-                          AppendHostFile(tree.Join("AREA/SFFILES.BBS"),
-                                         "UPLOAD.ZIP\r\n");
+                          tree.AppendFile("AREA/SFFILES.BBS", "UPLOAD.ZIP\r\n");
                         },
                         "a\r\nNEW.ZIP\r\nUPLOAD.ZIP\r\nNEXT.ZIP\r\n"},
         OtherWriterCase{"NodeAppendsALineLongerThanOurs",
                         [](const test_support::ScratchTree& tree) {
-                          AppendHostFile(tree.Join("AREA/SFFILES.BBS"),
-                                         kFar + "\r\n");
+                          tree.AppendFile("AREA/SFFILES.BBS", kFar + "\r\n");
                         },
                         "a\r\nNEW.ZIP\r\n" + kFar + "\r\nNEXT.ZIP\r\n"},
         OtherWriterCase{"NodeLeavesItsLineUnended",
                         [](const test_support::ScratchTree& tree) {
-                          AppendHostFile(tree.Join("AREA/SFFILES.BBS"),
-                                         "UPLOAD.ZIP");
+                          tree.AppendFile("AREA/SFFILES.BBS", "UPLOAD.ZIP");
                         },
                         "a\r\nNEW.ZIP\r\nUPLOAD.ZIP\r\nNEXT.ZIP\r\n"},
         OtherWriterCase{"NodeEndsTheTextWithCtrlZ",
                         [](const test_support::ScratchTree& tree) {
-                          AppendHostFile(tree.Join("AREA/SFFILES.BBS"),
-                                         "UPLOAD.ZIP\r\n\x1A");
+                          tree.AppendFile("AREA/SFFILES.BBS",
+                                          "UPLOAD.ZIP\r\n\x1A");
                         },
                         "a\r\nNEW.ZIP\r\nUPLOAD.ZIP\r\nNEXT.ZIP\r\n"},
         OtherWriterCase{"SorterPutsANewListingInPlace",

@@ -190,20 +190,12 @@ TEST_P(ListingChangedUnderTheRewrite, KeepsWhatTheOtherWriterMade) {
   }
 }
 
-void AppendHostFile(const std::string& path, std::string_view bytes) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()),
-            static_cast<ssize_t>(bytes.size()));
-  ::close(fd);
-}
-
 INSTANTIATE_TEST_SUITE_P(
     Changes, ListingChangedUnderTheRewrite,
     testing::Values(
         ChangeCase{"LineAppended",
                    [](const test_support::ScratchTree& tree) {
-                     AppendHostFile(tree.Join("SFFILES.BBS"), "up\r\n");
+                     tree.AppendFile("SFFILES.BBS", "up\r\n");
                    },
                    "old\r\nup\r\n"},
         // Same size: only the times tell.

@@ -1,6 +1,5 @@
 #include "tests/mover/bbs_tree.h"
 
-#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -78,13 +77,7 @@ void BbsTree::WriteFile(std::string_view dos_path,
 
 void BbsTree::AppendFile(std::string_view dos_path,
                          std::string_view content) const {
-  const int fd = ::open(HostPath(dos_path).c_str(), O_WRONLY | O_APPEND);
-  if (fd < 0)
-    throw std::runtime_error("cannot append to " + HostPath(dos_path));
-  const ssize_t written = ::write(fd, content.data(), content.size());
-  ::close(fd);
-  if (written != static_cast<ssize_t>(content.size()))
-    throw std::runtime_error("short append to " + HostPath(dos_path));
+  test_support::AppendHostFile(HostPath(dos_path), content);
 }
 
 std::string BbsTree::ReadFile(std::string_view dos_path) const {

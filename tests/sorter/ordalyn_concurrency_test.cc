@@ -36,15 +36,6 @@ const std::string kListing = CrLfLines(
     {"Header", EntryLine("D.ZIP", "4 Fourth"), EntryLine("C.ZIP", "3 Third"),
      EntryLine("B.ZIP", "2 Second"), EntryLine("A.ZIP", "1 First")});
 
-void AppendLine(const std::string& path, const std::string& line) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
-  ASSERT_GE(fd, 0);
-  const std::string bytes = line + "\r\n";
-  ASSERT_EQ(::write(fd, bytes.data(), bytes.size()),
-            static_cast<ssize_t>(bytes.size()));
-  ::close(fd);
-}
-
 // The node: each time a new version of the listing is being written (a new
 // scratch file beside it), it appends one more upload line, up to
 // `appends` lines.
@@ -72,7 +63,7 @@ class UploadingNode {
           continue;
         const std::string line = EntryLine(
             "UP" + std::to_string(lines_.size()) + ".ZIP", "9 Uploaded");
-        AppendLine(tree_.Join(area_ + "/SFFILES.BBS"), line);
+        tree_.AppendFile(area_ + "/SFFILES.BBS", line + "\r\n");
         lines_.push_back(line);
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

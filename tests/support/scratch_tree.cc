@@ -1,7 +1,9 @@
 #include "tests/support/scratch_tree.h"
 
+#include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <array>
 #include <fstream>
@@ -32,6 +34,11 @@ void ScratchTree::WriteFile(std::string_view relative,
   const fs::path path = Join(relative);
   fs::create_directories(path.parent_path());
   WriteHostFile(path, bytes);
+}
+
+void ScratchTree::AppendFile(std::string_view relative,
+                             std::string_view bytes) const {
+  AppendHostFile(Join(relative), bytes);
 }
 
 std::string ScratchTree::ReadFile(std::string_view relative) const {
@@ -80,6 +87,15 @@ void WriteHostFile(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+void AppendHostFile(const fs::path& path, std::string_view bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+  if (fd < 0) throw std::runtime_error("cannot append to " + path.string());
+  const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+  ::close(fd);
+  if (written != static_cast<ssize_t>(bytes.size()))
+    throw std::runtime_error("short append to " + path.string());
 }
 
 std::set<std::string> HostDirectoryNames(const fs::path& path) {

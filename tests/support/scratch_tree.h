@@ -26,6 +26,9 @@ class ScratchTree {
 
   // Writes bytes to path/relative, making the directories on the way.
   void WriteFile(std::string_view relative, std::string_view bytes) const;
+  // Adds bytes at the end of an existing file in one write (O_APPEND), as a
+  // BBS node appends a line to a listing.
+  void AppendFile(std::string_view relative, std::string_view bytes) const;
   std::string ReadFile(std::string_view relative) const;
   void MakeDirectory(std::string_view relative) const;
   // True for any entry, a dangling symbolic link included.
@@ -46,6 +49,8 @@ class ScratchTree {
 // Whole host files as bytes; a file that cannot be read or written throws.
 std::string ReadHostFile(const std::filesystem::path& path);
 void WriteHostFile(const std::filesystem::path& path, std::string_view bytes);
+// Adds bytes at the end of an existing file in one write (O_APPEND).
+void AppendHostFile(const std::filesystem::path& path, std::string_view bytes);
 std::set<std::string> HostDirectoryNames(const std::filesystem::path& path);
 // Removes a tree, directories a test made unreadable or unwritable included;
 // a tree that is not there is no fault.
