@@ -43,6 +43,8 @@ std::unique_ptr<console::ListWindow> BuildFileList(MoverState& state) {
     list->SetFrameChars(console::kNoFrame);
   }
   list->SetHeader(kFileListHeader);
+  list->SetFirstByteRoutine(
+      [&state](std::uint32_t item) { return EntryFirstByte(state, item); });
   if (state.EntryCount() >= kFewestEntriesWithScrollBar) {
     list->AddScrollBar(console::ScrollBarSettings{});
   }
@@ -99,6 +101,13 @@ void ProcessMarkedEntry(MoverState& state, std::uint32_t item,
 }
 
 }  // namespace
+
+int EntryFirstByte(const MoverState& state, std::uint32_t item) {
+  if (item < 1 || item > state.EntryCount()) return console::kNoFirstByte;
+  const std::string_view text = state.EntryTable[item - 1].text;
+  return text.empty() ? console::kNoFirstByte
+                      : static_cast<std::uint8_t>(text.front());
+}
 
 std::string EntryItemText(const MoverState& state, std::uint32_t item,
                           console::ItemPurpose purpose) {

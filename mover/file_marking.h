@@ -24,5 +24,9 @@ void ProcessMarkedEntries(MoverState& state, const console::ListWindow& list);
 // to the entry colour.
 std::string EntryItemText(const MoverState& state, std::uint32_t item,
                           console::ItemPurpose purpose);
+// The first byte of the entry's text, as the first-character search reads
+// it: the same byte EntryItemText's search text begins with, without a copy
+// of the entry.
+int EntryFirstByte(const MoverState& state, std::uint32_t item);
 
 }  // namespace mover

@@ -1,5 +1,10 @@
-// The mover beside the shell tools, in one run:
-//   loading a listing of 1,000,000 entries and showing the file list, vs cat
+// The mover beside the shell tools, in one run, every baseline writing a new
+// file (the old one removed, untimed, before each run):
+//   loading a listing of 1,000,000 entries and showing the file list, in
+//     this process (memory freed by the last run is reused: the fresh
+//     process a user starts is timed by load_in_tmux.sh), vs cat
+//   a first-character search that finds nothing in that list, vs a plain
+//     scan of the entries' first bytes
 //   writing that listing back, vs cp (and cp followed by sync, since the
 //     write-back flushes its new version to the disk before it takes the
 //     old one's place)
@@ -127,18 +132,25 @@ void AddAreas(mover::MoverState& state) {
                      {"Target", "C:\\DST\\"}};
 }
 
+// The mover's state with the big listing loaded, its file list run over
+// keys (then Escape).
+void LoadAndShow(mover::MoverState& state, console::ScriptedBackend& backend,
+                 const std::string& keys) {
+  AddAreas(state);
+  state.ChosenArea = 1;
+  state.SourcePath = "C:\\AREA1\\";
+  state.LoadListing = true;
+  backend.AddKeys(keys + std::string(console::Keys::Escape));
+  mover::SelectSourceFiles(state);
+}
+
 void BM_LoadAndShowListing(benchmark::State& bench) {
   dos::DosDisk disk = Tree().Disk();
   console::ScriptedBackend backend;
   console::Console console(backend);
   for (auto _ : bench) {
     mover::MoverState state(disk, console);
-    AddAreas(state);
-    state.ChosenArea = 1;
-    state.SourcePath = "C:\\AREA1\\";
-    state.LoadListing = true;
-    backend.AddKeys(console::Keys::Escape);
-    mover::SelectSourceFiles(state);
+    LoadAndShow(state, backend, "");
     if (state.EntryCount() != kListingEntries) bench.SkipWithError("load");
   }
 }
@@ -146,6 +158,56 @@ void BM_LoadAndShowListing(benchmark::State& bench) {
 void BM_CatListing(benchmark::State& bench) {
   for (auto _ : bench) {
     if (!RunQuietly({"cat", Tree().ListingHost()})) bench.SkipWithError("cat");
+  }
+}
+
+// cat < listing | cat > a new file.
+void BM_CatCatListing(benchmark::State& bench) {
+  const std::string copy = Tree().root() + "/AREA1/copy.bbs";
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    fs::remove(copy);
+    bench.ResumeTiming();
+    if (!RunQuietly(
+            {"sh", "-c",
+             "cat < '" + Tree().ListingHost() + "' | cat > '" + copy + "'"})) {
+      bench.SkipWithError("cat | cat");
+    }
+  }
+}
+
+// No entry begins with Q. The list's building and drawing are timed apart
+// (the same run without the keys), so the ratio takes the keys alone.
+constexpr int kSearchKeys = 20;
+
+void BM_SearchNotFound(benchmark::State& bench) {
+  dos::DosDisk disk = Tree().Disk();
+  console::ScriptedBackend backend;
+  console::Console console(backend);
+  const std::string keys(static_cast<std::size_t>(bench.range(0)), 'Q');
+  for (auto _ : bench) {
+    bench.PauseTiming();
+    mover::MoverState state(disk, console);
+    LoadAndShow(state, backend, "");
+    state.LoadListing = false;
+    backend.AddKeys(keys + std::string(console::Keys::Escape));
+    bench.ResumeTiming();
+    mover::SelectSourceFiles(state);
+  }
+}
+
+// The reference: every entry's first byte compared, nothing else.
+void BM_ScanFirstBytes(benchmark::State& bench) {
+  dos::DosDisk disk = Tree().Disk();
+  console::ScriptedBackend backend;
+  console::Console console(backend);
+  mover::MoverState state(disk, console);
+  LoadAndShow(state, backend, "");
+  for (auto _ : bench) {
+    std::uint32_t found = 0;
+    for (const mover::SourceEntry& entry : state.EntryTable)
+      found += !entry.text.empty() && entry.text.front() == 'Q';
+    benchmark::DoNotOptimize(found);
   }
 }
 
@@ -166,6 +228,9 @@ void BM_WriteBack(benchmark::State& bench) {
 void BM_CpListing(benchmark::State& bench) {
   const std::string copy = Tree().root() + "/AREA1/copy.bbs";
   for (auto _ : bench) {
+    bench.PauseTiming();
+    fs::remove(copy);
+    bench.ResumeTiming();
     if (!RunQuietly({"cp", Tree().ListingHost(), copy})) {
       bench.SkipWithError("cp");
     }
@@ -175,6 +240,9 @@ void BM_CpListing(benchmark::State& bench) {
 void BM_CpAndSyncListing(benchmark::State& bench) {
   const std::string copy = Tree().root() + "/AREA1/copy.bbs";
   for (auto _ : bench) {
+    bench.PauseTiming();
+    fs::remove(copy);
+    bench.ResumeTiming();
     if (!RunQuietly({"cp", Tree().ListingHost(), copy}) ||
         !RunQuietly({"sync", copy})) {
       bench.SkipWithError("cp and sync");
@@ -233,6 +301,13 @@ void BM_MvBatches(benchmark::State& bench) {
 
 BENCHMARK(BM_LoadAndShowListing)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CatListing)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CatCatListing)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SearchNotFound)
+    ->Arg(0)
+    ->Arg(kSearchKeys)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
+BENCHMARK(BM_ScanFirstBytes)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_WriteBack)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CpListing)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CpAndSyncListing)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -244,31 +319,44 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      real_ms_[run.benchmark_name()] = run.GetAdjustedRealTime();
+      std::string name = run.benchmark_name();
+      name = name.substr(0, name.find("/iterations:"));
+      real_ms_[name] = run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
   void PrintRatios() const {
-    Ratio("load and show 1,000,000 entries / cat", "BM_LoadAndShowListing",
-          "BM_CatListing", 3.0);
-    Ratio("write-back / cp", "BM_WriteBack", "BM_CpListing", 2.0);
-    Ratio("write-back / cp + sync", "BM_WriteBack", "BM_CpAndSyncListing", 2.0);
-    Ratio("20 batches of 50 moves / mv", "BM_MoveBatches", "BM_MvBatches", 1.5);
+    Ratio("load and show (in process) / cat > /dev/null",
+          Ms("BM_LoadAndShowListing"), Ms("BM_CatListing"), 0);
+    Ratio("load and show (in process) / cat | cat > new",
+          Ms("BM_LoadAndShowListing"), Ms("BM_CatCatListing"), 0);
+    const double per_key =
+        (Ms("BM_SearchNotFound/" + std::to_string(kSearchKeys)) -
+         Ms("BM_SearchNotFound/0")) /
+        kSearchKeys;
+    std::printf("%-50s %8.2f ms\n", "first-character search, per key", per_key);
+    Ratio("search per key / scan of the first bytes", per_key,
+          Ms("BM_ScanFirstBytes"), 2.0);
+    Ratio("write-back / cp", Ms("BM_WriteBack"), Ms("BM_CpListing"), 0);
+    Ratio("write-back / cp + sync", Ms("BM_WriteBack"),
+          Ms("BM_CpAndSyncListing"), 0);
+    Ratio("20 batches of 50 moves / mv", Ms("BM_MoveBatches"),
+          Ms("BM_MvBatches"), 1.5);
     std::printf("cores: %ld\n", sysconf(_SC_NPROCESSORS_ONLN));
   }
 
  private:
-  void Ratio(const char* what, const std::string& ours,
-             const std::string& baseline, double goal) const {
-    const auto a = real_ms_.find(ours + "/iterations:" + Iterations(ours));
-    const auto b =
-        real_ms_.find(baseline + "/iterations:" + Iterations(baseline));
-    if (a == real_ms_.end() || b == real_ms_.end()) return;
-    std::printf("%-45s %6.2f  (goal %.1f)\n", what, a->second / b->second,
-                goal);
+  double Ms(const std::string& name) const {
+    const auto found = real_ms_.find(name);
+    return found == real_ms_.end() ? 0 : found->second;
   }
-  static std::string Iterations(const std::string& name) {
-    return name == "BM_MoveBatches" || name == "BM_MvBatches" ? "10" : "5";
+  // A goal of 0: no goal, the figure only.
+  static void Ratio(const char* what, double ours, double baseline,
+                    double goal) {
+    if (ours <= 0 || baseline <= 0) return;
+    std::printf("%-50s %8.2f", what, ours / baseline);
+    if (goal > 0) std::printf("  (goal %.1f)", goal);
+    std::printf("\n");
   }
   std::map<std::string, double> real_ms_;
 };

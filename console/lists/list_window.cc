@@ -55,6 +55,9 @@ class ListWindow::Impl {
     before_unmarked_ = std::move(before_unmarked);
   }
   void EnableFirstCharacterSearch() { search_ = true; }
+  void SetFirstByteRoutine(ItemFirstByteRoutine first_byte) {
+    first_byte_ = std::move(first_byte);
+  }
   void AddScrollBar(const ScrollBarSettings& settings) {
     // A window too short for the bar runs without it.
     if (geometry_.Rows() >= kScrollBarRows) scroll_bar_ = settings;
@@ -81,6 +84,7 @@ class ListWindow::Impl {
   bool Carry(const ListKey& key);
   void CarryMarking(ListCommand command);
   void SearchFirstCharacter(std::uint8_t character);
+  int FirstByte(std::uint32_t item) const;
 
   Console& console_;
   const ListGeometry geometry_;
@@ -94,6 +98,7 @@ class ListWindow::Impl {
   std::string after_marked_;
   std::string before_unmarked_;
   bool search_ = false;
+  ItemFirstByteRoutine first_byte_;
   std::optional<ScrollBarSettings> scroll_bar_;
   ListNavigation navigation_;
   MarkSet marks_;
@@ -237,13 +242,19 @@ void ListWindow::Impl::SearchFirstCharacter(std::uint8_t character) {
   std::uint32_t item = navigation_.highlighted();
   for (std::uint32_t tried = 0; tried < item_count_; ++tried) {
     item = item == item_count_ ? 1 : item + 1;
-    const std::string text = item_text_(item, ItemPurpose::kSearch);
-    if (!text.empty() &&
-        UpCase(static_cast<std::uint8_t>(text.front())) == character) {
+    const int first = FirstByte(item);
+    if (first != kNoFirstByte &&
+        UpCase(static_cast<std::uint8_t>(first)) == character) {
       navigation_.MoveTo(item);
       return;
     }
   }
+}
+
+int ListWindow::Impl::FirstByte(std::uint32_t item) const {
+  if (first_byte_) return first_byte_(item);
+  const std::string text = item_text_(item, ItemPurpose::kSearch);
+  return text.empty() ? kNoFirstByte : static_cast<std::uint8_t>(text.front());
 }
 
 std::unique_ptr<ListWindow> ListWindow::Create(
@@ -282,6 +293,9 @@ void ListWindow::SetMarkTexts(std::string before_marked,
 }
 void ListWindow::EnableFirstCharacterSearch() {
   impl_->EnableFirstCharacterSearch();
+}
+void ListWindow::SetFirstByteRoutine(ItemFirstByteRoutine first_byte) {
+  impl_->SetFirstByteRoutine(std::move(first_byte));
 }
 void ListWindow::AddScrollBar(const ScrollBarSettings& settings) {
   impl_->AddScrollBar(settings);

@@ -17,6 +17,11 @@ namespace console {
 
 using ItemTextRoutine =
     std::function<std::string(std::uint32_t item, ItemPurpose purpose)>;
+// The first byte of an item's text (purpose kSearch), or kNoFirstByte when
+// the text is empty: what the first-character search compares, given
+// without the text being built.
+inline constexpr int kNoFirstByte = -1;
+using ItemFirstByteRoutine = std::function<int(std::uint32_t item)>;
 
 enum class ChoiceMode { kSingle, kMultiple };
 
@@ -40,6 +45,9 @@ class ListWindow {
   void SetMarkTexts(std::string before_marked, std::string after_marked,
                     std::string before_unmarked);
   void EnableFirstCharacterSearch();
+  // Lets the search visit a long list without building a text per item;
+  // without it the search takes each item's text.
+  void SetFirstByteRoutine(ItemFirstByteRoutine first_byte);
   void AddScrollBar(const ScrollBarSettings& settings);
 
   // Draws the window, takes keys until select or quit, then puts back what

@@ -163,6 +163,24 @@ TEST_F(OneArea, BatchTakesAtMostFiftyEntries) {
   EXPECT_EQ(tree_.Names("C:\\FILES\\UTILS").size(), 51u);
 }
 
+// A typed letter moves the highlight to the next entry that begins with it,
+// in either case; the entry marked there is the one that moves.
+TEST_F(OneArea, TypedLetterFindsTheEntryToMark) {
+  const std::vector<std::string> entries = {EntryLine("ALPHA.ZIP", " first"),
+                                            EntryLine("CHARLIE.ZIP", " second"),
+                                            EntryLine("bravo.zip", " third")};
+  for (const char* name : {"ALPHA.ZIP", "CHARLIE.ZIP", "bravo.zip"})
+    tree_.WriteFile(std::string("C:\\FILES\\GAMES\\") + name, name);
+  tree_.WriteFile(kListing, CrLfLines(entries));
+  const RunResult run =
+      tree_.Run(KeyScript({Keys::Enter, Keys::Enter, "B", " ", Keys::Enter}) +
+                PickItem(2) + "n" + "n");
+  ASSERT_EQ(run.exit_code, 0);
+  EXPECT_EQ(tree_.ReadFile(kListing), CrLfLines({entries[0], entries[1]}));
+  EXPECT_EQ(tree_.ReadFile("C:\\FILES\\UTILS\\SFFILES.BBS"),
+            CrLfLines({"Utilities", entries[2]}));
+}
+
 TEST_F(OneArea, ListingTooBigForMemoryStopsWithMessage) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "the sanitizers' shadow memory does not fit a data limit";
