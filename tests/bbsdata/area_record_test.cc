@@ -12,8 +12,8 @@
 
 namespace {
 
-using test_support::AreaFields;
 using test_support::AreaRecordBytes;
+using test_support::AreaSetup;
 
 bbsdata::AreaRecord Decode(const std::string& bytes) {
   const auto* first = reinterpret_cast<const std::byte*>(bytes.data());
@@ -45,7 +45,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(DecodeAreaRecord, TakesTheFieldsAsStored) {
   const bbsdata::AreaRecord record = Decode(AreaRecordBytes(
-      {.directory = "C:\\BBS\\UPLOADS ", .inactive = 0, .name = " Uploads"}));
+      {.name = " Uploads", .directory = "C:\\BBS\\UPLOADS ", .inactive = 0}));
   EXPECT_EQ(record.AreaName, " Uploads");
   EXPECT_EQ(record.AreaDirectory, "C:\\BBS\\UPLOADS ");
   EXPECT_EQ(record.Inactive, 0);
@@ -53,8 +53,8 @@ TEST(DecodeAreaRecord, TakesTheFieldsAsStored) {
 
 TEST(DecodeAreaRecord, CutsLengthBytesBeyondTheirField) {
   const bbsdata::AreaRecord record =
-      Decode(AreaRecordBytes({.directory = std::string(60, 'D'),
-                              .name = std::string(40, 'N'),
+      Decode(AreaRecordBytes({.name = std::string(40, 'N'),
+                              .directory = std::string(60, 'D'),
                               .name_length = 255,
                               .directory_length = 200}));
   EXPECT_EQ(record.AreaName, std::string(40, 'N'));

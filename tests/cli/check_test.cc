@@ -13,15 +13,15 @@
 
 namespace {
 
-using test_support::AreaFields;
+using test_support::AreaSetup;
 using test_support::CrLfLines;
 using test_support::EntryLine;
 
 class CheckTest : public testing::Test {
  protected:
-  void WriteAreas(const std::vector<AreaFields>& areas) {
+  void WriteAreas(const std::vector<AreaSetup>& areas) {
     std::string bytes;
-    for (const AreaFields& area : areas) {
+    for (const AreaSetup& area : areas) {
       bytes += test_support::AreaRecordBytes(area);
     }
     tree_.WriteFile("BBS/SFFAREA.DAT", bytes);
@@ -54,8 +54,8 @@ class CheckTest : public testing::Test {
 };
 
 TEST_F(CheckTest, ACleanFileBaseIsNothingWrong) {
-  WriteAreas({{.directory = "C:\\FILES\\ONE", .name = "One"},
-              {.directory = "C:\\files\\two\\", .name = "Two"}});
+  WriteAreas({{.name = "One", .directory = "C:\\FILES\\ONE"},
+              {.name = "Two", .directory = "C:\\files\\two\\"}});
   WriteListing("FILES/ONE", {"A.ZIP", "b.zip"});
   tree_.WriteFile("FILES/ONE/A.ZIP", "a");
   tree_.WriteFile("FILES/ONE/B.ZIP", "b");
@@ -81,12 +81,12 @@ TEST_F(CheckTest, ACleanFileBaseIsNothingWrong) {
 }
 
 TEST_F(CheckTest, NamesEachFaultOfTheFileBase) {
-  WriteAreas({{.directory = "C:\\FILES\\UPLOADS", .name = "Uploads"},
-              {.directory = "C:\\NOWHERE", .inactive = 1, .name = "Gone"},
-              {.directory = "C:\\FILES\\UTILS\\", .name = "Utilities"},
-              {.directory = "D:\\CDROM\\", .name = "CD-ROM"},
-              {.directory = "C:\\FILES\\OLD\\", .name = "Old"},
-              {.directory = "C:\\FILES\\EMPTY\\", .name = "Empty"}});
+  WriteAreas({{.name = "Uploads", .directory = "C:\\FILES\\UPLOADS"},
+              {.name = "Gone", .directory = "C:\\NOWHERE", .inactive = 1},
+              {.name = "Utilities", .directory = "C:\\FILES\\UTILS\\"},
+              {.name = "CD-ROM", .directory = "D:\\CDROM\\"},
+              {.name = "Old", .directory = "C:\\FILES\\OLD\\"},
+              {.name = "Empty", .directory = "C:\\FILES\\EMPTY\\"}});
   WriteListing("FILES/UPLOADS", {"A.ZIP", "GONE.ZIP", "SHARED.ZIP"});
   tree_.WriteFile("FILES/UPLOADS/A.ZIP", "a");
   tree_.WriteFile("FILES/UPLOADS/SHARED.ZIP", "s");

@@ -42,16 +42,10 @@ std::string BbsTree::HostPath(std::string_view dos_path) const {
 }
 
 void BbsTree::WriteAreaFile(const std::vector<AreaSetup>& areas) {
-  std::string bytes;
   for (const AreaSetup& area : areas) {
-    bytes += test_support::AreaRecordBytes({.directory = area.dos_directory,
-                                            .inactive = area.inactive,
-                                            .name = area.name});
-    if (area.create_directory) {
-      fs::create_directories(HostPath(area.dos_directory));
-    }
+    if (area.create_directory) fs::create_directories(HostPath(area.directory));
   }
-  WriteRawAreaFile(bytes);
+  WriteRawAreaFile(test_support::AreaFileBytes(areas));
 }
 
 void BbsTree::WriteRawAreaFile(const std::string& bytes) {

@@ -12,16 +12,12 @@
 #include <vector>
 
 #include "tests/mover/transcript.h"
+#include "tests/support/bbs_records.h"
 #include "tests/support/scratch_tree.h"
 
 namespace mover_test {
 
-struct AreaSetup {
-  std::string name;
-  std::string dos_directory;  // as stored in SFFAREA.DAT
-  std::uint8_t inactive = 0;
-  bool create_directory = true;
-};
+using test_support::AreaSetup;
 
 struct RunOptions {
   std::vector<std::string> environment;  // NAME=VALUE

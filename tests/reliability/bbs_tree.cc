@@ -21,16 +21,6 @@ std::string ReadFile(const std::string& path) {
   return test_support::ReadHostFile(path);
 }
 
-std::string AreaFileBytes(const std::vector<AreaSetup>& areas) {
-  std::string bytes;
-  for (const AreaSetup& area : areas) {
-    bytes += test_support::AreaRecordBytes({.directory = area.dos_directory,
-                                            .inactive = area.inactive,
-                                            .name = area.name});
-  }
-  return bytes;
-}
-
 void WriteGreetingFiles(const std::string& main_directory,
                         const std::string& system_directory,
                         const std::string& host_system_directory) {
@@ -40,15 +30,6 @@ void WriteGreetingFiles(const std::string& main_directory,
   MakeDirectories(host_system_directory);
   WriteFile(host_system_directory + "/SFSYSTEM.DAT",
             test_support::SystemRecordBytes("Sysop"));
-}
-
-std::string EntryLine(std::string_view file_name,
-                      std::string_view description) {
-  std::string line(file_name);
-  line.resize(14, ' ');
-  line += "999, ";
-  line += description;
-  return line;
 }
 
 std::string FileName(int number) {

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/bbs_records.h"
 #include "tests/support/scratch_tree.h"
 
 namespace reliability {
@@ -20,14 +21,9 @@ void MakeDirectories(const std::string& path);
 void WriteFile(const std::string& path, std::string_view bytes);
 std::string ReadFile(const std::string& path);
 
-struct AreaSetup {
-  std::string name;
-  std::string dos_directory;  // as stored in the record: "C:\FILES\GAMES\"
-  std::uint8_t inactive = 0;
-};
-
-// The bytes of an SFFAREA.DAT holding these records.
-std::string AreaFileBytes(const std::vector<AreaSetup>& areas);
+using test_support::AreaFileBytes;
+using test_support::AreaSetup;
+using test_support::EntryLine;
 
 // SFNODE.DAT in main_directory naming system_directory (a DOS path with
 // its backslash), and SFSYSTEM.DAT with a greeting name in the host
@@ -35,10 +31,6 @@ std::string AreaFileBytes(const std::vector<AreaSetup>& areas);
 void WriteGreetingFiles(const std::string& main_directory,
                         const std::string& system_directory,
                         const std::string& host_system_directory);
-
-// A listing entry for a file: its name padded to 14 characters, then the
-// size field, so that the first comma is the 18th character.
-std::string EntryLine(std::string_view file_name, std::string_view description);
 
 // File names and contents that differ from seed to seed.
 std::string FileName(int number);

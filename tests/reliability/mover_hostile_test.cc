@@ -19,13 +19,13 @@
 namespace reliability {
 namespace {
 
-const std::string kDoom = EntryLine("DOOM.ZIP", " 12-01-93  Doom");
+const std::string kDoom = EntryLine("DOOM.ZIP", "  12-01-93  Doom");
 
 // Four entries, so that the file list has something to show.
 std::string FourEntries() {
   return JoinLines(
-      {EntryLine("ZETA.ZIP", "last"), EntryLine("ALPHA.ZIP", "first"),
-       EntryLine("GAMMA.ZIP", "third"), EntryLine("BETA.ZIP", "second")});
+      {EntryLine("ZETA.ZIP", " last"), EntryLine("ALPHA.ZIP", " first"),
+       EntryLine("GAMMA.ZIP", " third"), EntryLine("BETA.ZIP", " second")});
 }
 
 std::string MillionEmptyLinesThenFourEntries() {

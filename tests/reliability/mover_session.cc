@@ -13,13 +13,13 @@ namespace {
 using console::Keys;
 using console::KeyScript;
 
-const std::string kDoom = EntryLine("DOOM.ZIP", " 12-01-93  Doom, shareware");
-const std::string kQuake = EntryLine("QUAKE.ZIP", " 06-22-96  Quake demo");
-const std::string kKeen = EntryLine("KEEN.ZIP", " 04-01-91  Commander Keen");
-const std::string kEmpty = EntryLine("EMPTY.DAT", " an empty file");
-const std::string kBig = EntryLine("BIG.BIN", " three blocks and a bit");
-const std::string kPkzip = EntryLine("PKZIP.EXE", " 02-01-93  Archiver");
-const std::string kArj = EntryLine("ARJ.EXE", " 03-01-93  Another archiver");
+const std::string kDoom = EntryLine("DOOM.ZIP", "  12-01-93  Doom, shareware");
+const std::string kQuake = EntryLine("QUAKE.ZIP", "  06-22-96  Quake demo");
+const std::string kKeen = EntryLine("KEEN.ZIP", "  04-01-91  Commander Keen");
+const std::string kEmpty = EntryLine("EMPTY.DAT", "  an empty file");
+const std::string kBig = EntryLine("BIG.BIN", "  three blocks and a bit");
+const std::string kPkzip = EntryLine("PKZIP.EXE", "  02-01-93  Archiver");
+const std::string kArj = EntryLine("ARJ.EXE", "  03-01-93  Another archiver");
 
 void Mark(std::vector<std::string>& keys, std::initializer_list<int> items) {
   int at = 1;
@@ -184,7 +184,7 @@ void MoverSession::WriteLargeLayout() {
   std::map<std::string, std::size_t> sizes;
   for (int i = 0; i < kFiles; ++i) {
     const std::string name = "LARGE" + std::to_string(100 + i) + ".BIN";
-    entries.push_back(EntryLine(name, " a megabyte"));
+    entries.push_back(EntryLine(name, "  a megabyte"));
     sizes[name] = (256 << 10) + static_cast<std::size_t>(i);
   }
   std::vector<std::string> lines = {"Large files"};
@@ -213,11 +213,11 @@ void MoverSession::WriteLargeLayout() {
 // A, B and C from Games to Uploads, where A and B are already: A replaced,
 // B declined (its line goes back to the end of the Games listing), C copied.
 void MoverSession::WriteOverwriteLayout() {
-  const std::string a_new = EntryLine("A.ZIP", " the new A");
-  const std::string b_new = EntryLine("B.ZIP", " the new B");
-  const std::string c_new = EntryLine("C.ZIP", " C");
-  const std::string a_old = EntryLine("A.ZIP", " the old A");
-  const std::string b_old = EntryLine("B.ZIP", " the old B");
+  const std::string a_new = EntryLine("A.ZIP", "  the new A");
+  const std::string b_new = EntryLine("B.ZIP", "  the new B");
+  const std::string c_new = EntryLine("C.ZIP", "  C");
+  const std::string a_old = EntryLine("A.ZIP", "  the old A");
+  const std::string b_old = EntryLine("B.ZIP", "  the old B");
   WriteArea("disk/c/FILES/GAMES", "SFFILES.BBS",
             JoinLines({"Games", a_new, b_new, c_new}),
             {{"A.ZIP", 15000}, {"B.ZIP", 20}, {"C.ZIP", 12000}});

@@ -28,8 +28,8 @@ const std::string kAreaFileNotFound =
 // Four entries out of order, so that a listing holding them is rewritten.
 std::string FourEntries() {
   return JoinLines(
-      {EntryLine("ZETA.ZIP", "last"), EntryLine("ALPHA.ZIP", "first"),
-       EntryLine("GAMMA.ZIP", "third"), EntryLine("BETA.ZIP", "second")});
+      {EntryLine("ZETA.ZIP", " last"), EntryLine("ALPHA.ZIP", " first"),
+       EntryLine("GAMMA.ZIP", " third"), EntryLine("BETA.ZIP", " second")});
 }
 
 struct HostileCase {

@@ -45,7 +45,7 @@ std::string Entries(int first, int count, std::mt19937& random) {
   std::string lines;
   for (int i = 0; i < count; ++i) {
     lines += EntryLine(FileName(first + static_cast<int>(random() % 5000)),
-                       "uploaded " + std::to_string(random() % 1000)) +
+                       " uploaded " + std::to_string(random() % 1000)) +
              "\r\n";
   }
   return lines;
@@ -99,7 +99,7 @@ SorterTree WriteSampleSorterTree(const std::string& root) {
   MakeDirectories(root + "/c/BBS");
   std::mt19937 random(7);
   const std::string long_entry =
-      EntryLine("LONGLINE.TXT", std::string(300, 'x'));
+      EntryLine("LONGLINE.TXT", " " + std::string(300, 'x'));
   const std::string long_header(100, '=');
   tree.areas.push_back(WriteArea(root, "c/FILES/GAMES", "SFFILES.BBS",
                                  "Games for DOS\r\n" + Entries(0, 3, random) +
@@ -115,7 +115,7 @@ SorterTree WriteSampleSorterTree(const std::string& root) {
   tree.areas.push_back(WriteArea(
       root, "d/UPLOADS", "SFFILES.BBS",
       "New uploads\rsecond header\n still the second\r\n" +
-          Entries(50, 6, random) + EntryLine("LASTLINE.ZIP", "no line end")));
+          Entries(50, 6, random) + EntryLine("LASTLINE.ZIP", " no line end")));
   ::chmod((root + "/d/UPLOADS/SFFILES.BBS").c_str(), 0640);
   tree.areas.push_back(WriteArea(root, "c/FILES/EMPTY", "SFFILES.BBS", ""));
   // More than one buffer of text each way: reads and writes fail mid-file.
@@ -147,7 +147,7 @@ SorterTree WriteManyAreaTree(const std::string& root, int area_count,
     std::string bytes = "Area " + std::to_string(i) + "\r\n";
     for (int e = 0; e < entries; ++e) {
       bytes += EntryLine(FileName(static_cast<int>(random() % 100000)),
-                         "file " + std::to_string(random())) +
+                         " file " + std::to_string(random())) +
                "\r\n";
     }
     MakeDirectories(root + "/c/" + name);

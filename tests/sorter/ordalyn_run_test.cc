@@ -19,7 +19,7 @@
 
 namespace {
 
-using test_support::AreaFields;
+using test_support::AreaSetup;
 using test_support::CrLfLines;
 
 constexpr std::string_view kWorking = " Working on Sffiles.BBS in this dir: ";
@@ -33,11 +33,8 @@ const std::string kSorted = CrLfLines(
 
 class RunTest : public testing::Test {
  protected:
-  void WriteAreas(const std::vector<AreaFields>& areas) {
-    std::string bytes;
-    for (const AreaFields& area : areas)
-      bytes += test_support::AreaRecordBytes(area);
-    tree_.WriteFile("BBS/SFFAREA.DAT", bytes);
+  void WriteAreas(const std::vector<AreaSetup>& areas) {
+    tree_.WriteFile("BBS/SFFAREA.DAT", test_support::AreaFileBytes(areas));
   }
   ordalyn_test::RunResult Run(
       const ordalyn_test::OutputWatch& watch = nullptr) {
@@ -183,7 +180,7 @@ TEST_F(RunTest, AListingThatDoesNotFitIsLeftAndTheRunGoesOn) {
 TEST_F(RunTest, CtrlBreakFinishesTheListingInProgress) {
   constexpr int kAreas = 24;
   std::mt19937 random(11);
-  std::vector<AreaFields> areas;
+  std::vector<AreaSetup> areas;
   std::vector<std::string> before;
   std::vector<std::string> sorted;
   for (int area = 0; area < kAreas; ++area) {

@@ -24,13 +24,18 @@ void PutText(std::string& record, std::size_t offset, std::string_view text,
 
 }  // namespace
 
-std::string AreaRecordBytes(const AreaFields& fields) {
+std::string AreaRecordBytes(const AreaSetup& area) {
   std::string record(kRecordSize, '\0');
-  PutText(record, kAreaNameOffset, fields.name, fields.name_length);
-  PutText(record, kAreaDirectoryOffset, fields.directory,
-          fields.directory_length);
-  record[kAreaInactiveOffset] = static_cast<char>(fields.inactive);
+  PutText(record, kAreaNameOffset, area.name, area.name_length);
+  PutText(record, kAreaDirectoryOffset, area.directory, area.directory_length);
+  record[kAreaInactiveOffset] = static_cast<char>(area.inactive);
   return record;
+}
+
+std::string AreaFileBytes(const std::vector<AreaSetup>& areas) {
+  std::string bytes;
+  for (const AreaSetup& area : areas) bytes += AreaRecordBytes(area);
+  return bytes;
 }
 
 std::string ConfigRecordBytes(std::size_t offset, std::string_view text,

@@ -10,17 +10,22 @@
 
 namespace test_support {
 
-struct AreaFields {
-  std::string directory;
-  std::uint8_t inactive = 0;
+// One file area as a test sets it up: the fields of its SFFAREA.DAT record,
+// and whether a tree built from it makes the area's directory.
+struct AreaSetup {
   std::string name = "Area";
+  std::string directory;  // as stored in the record: "C:\FILES\GAMES\"
+  std::uint8_t inactive = 0;
+  bool create_directory = true;
   // Length bytes as stored; by default the lengths of the texts.
   int name_length = -1;
   int directory_length = -1;
 };
 
 // One 256-byte record of SFFAREA.DAT.
-std::string AreaRecordBytes(const AreaFields& fields);
+std::string AreaRecordBytes(const AreaSetup& area);
+// An SFFAREA.DAT holding these records, in order.
+std::string AreaFileBytes(const std::vector<AreaSetup>& areas);
 
 // A 256-byte record with a length-prefixed text at offset; length_byte
 // overrides the stored length when it is not negative.
