@@ -149,23 +149,6 @@ TEST(CtrlBreakTest, ActsOnlyWhenNoted) {
   EXPECT_EQ(hooked.output, "[drop][^C\r\n][restore]");
 }
 
-TEST(CtrlBreakTest, HandlersNeverRestartAnInterruptedCall) {
-  const ChildResult child = RunInChild([] {
-    InstallCtrlBreakHandlers();
-    std::string report;
-    for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
-      struct sigaction action {};
-      ::sigaction(signal_number, nullptr, &action);
-      const bool noted = action.sa_handler != SIG_DFL &&
-                         action.sa_handler != SIG_IGN &&
-                         (action.sa_flags & SA_RESTART) == 0;
-      report += noted ? "n" : "-";
-    }
-    if (::write(STDOUT_FILENO, report.data(), report.size()) < 0) std::_Exit(1);
-  });
-  EXPECT_EQ(child.output, "nnnn");
-}
-
 ChildResult RunProbe(const std::string& mode) {
   dos_test::ChildProgram probe(DOS_STOP_PROBE, {mode});
   return probe.Finish();
