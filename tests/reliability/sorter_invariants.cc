@@ -174,16 +174,18 @@ std::vector<std::pair<std::string, std::string>> DriveEnvironment(
   return environment;
 }
 
-std::vector<std::string> CheckSorterRun(
-    const SorterTree& tree, const TreeSnapshot& before,
-    const TreeSnapshot& after, const ProgramResult& result,
-    const std::optional<InjectedFault>& fault, int error_number,
-    bool interrupted) {
-  std::vector<std::string> problems;
-  if (!result.exited) return {"did not exit: " + Describe(result)};
+namespace {
 
-  const std::size_t working = CountWorkingLines(result);
-  const RunEnd end = ClassifyEnd(result, tree.areas.size(), working);
+// Appends problems to all.
+void Collect(std::vector<std::string>& all, std::vector<std::string> problems) {
+  for (std::string& problem : problems) all.push_back(std::move(problem));
+}
+
+// The way the run ended is one the fault, or its absence, allows.
+std::vector<std::string> CheckRunEnd(const ProgramResult& result, RunEnd end,
+                                     const std::optional<InjectedFault>& fault,
+                                     int error_number, bool interrupted) {
+  std::vector<std::string> problems;
   if (end == RunEnd::kOther) {
     problems.push_back("unexpected end: " + Describe(result) + ", output [" +
                        result.output + "]");
@@ -204,50 +206,61 @@ std::vector<std::string> CheckSorterRun(
   if (!fault && !interrupted && end != RunEnd::kComplete) {
     problems.push_back("a run without a fault did not complete");
   }
+  return problems;
+}
 
-  // The area worked on when the run ended, counted from 0; -1 before any.
-  const long stop_area = static_cast<long>(working) - 1;
-  // Ctrl-Break before the line end of an area's line: that area was never
-  // begun.
-  const std::vector<std::string> lines = OutputLines(result.output);
-  const bool break_after_area_line =
-      end == RunEnd::kCtrlBreak && !lines.empty() && lines.back() != "^C";
-  for (std::size_t i = 0; i < tree.areas.size(); ++i) {
-    const SorterArea& area = tree.areas[i];
-    const long index = static_cast<long>(i);
-    auto it = after.find(area.listing);
-    if (it == after.end()) {
-      problems.push_back(area.listing + " is gone");
-      continue;
-    }
-    const bool is_old = it->second.content == area.old_bytes;
-    const bool is_sorted = it->second.content == area.sorted_bytes;
-    if (!is_old && !is_sorted) {
-      problems.push_back(area.listing + " is neither its old bytes nor sorted");
-    }
-    if (it->second.permissions != before.at(area.listing).permissions) {
-      problems.push_back(area.listing + " lost its permission bits");
-    }
-    const bool must_be_sorted =
-        index < stop_area ||
-        (index == stop_area &&
-         (end == RunEnd::kComplete ||
-          (end == RunEnd::kCtrlBreak && !break_after_area_line)));
-    if (must_be_sorted && !is_sorted) {
-      problems.push_back(area.listing + " was passed but is not sorted");
-    }
-    const bool must_be_old =
-        index > stop_area || (index == stop_area && break_after_area_line);
-    if (must_be_old && !is_old) {
-      problems.push_back(area.listing + " was touched after the run ended");
-    }
-    const bool scratch_allowed =
-        end == RunEnd::kFatalStop && index == stop_area;
-    if (after.contains(area.scratch) && !scratch_allowed) {
-      problems.push_back(area.scratch + " was left behind");
-    }
+// Where the run stopped among the areas: the area worked on when it ended,
+// counted from 0 (-1 before any), and whether a Ctrl-Break came before the
+// line end of that area's line, so that the area was never begun.
+struct StopPoint {
+  RunEnd end;
+  long area;
+  bool break_after_area_line;
+};
+
+// One area's listing is its old bytes or sorted, sorted when the run passed
+// it, old when the run never reached it, with its permission bits, and
+// without a scratch file unless a stop came while it was sorted.
+std::vector<std::string> CheckAreaListing(const SorterArea& area, long index,
+                                          const TreeSnapshot& before,
+                                          const TreeSnapshot& after,
+                                          const StopPoint& stop) {
+  auto it = after.find(area.listing);
+  if (it == after.end()) return {area.listing + " is gone"};
+  std::vector<std::string> problems;
+  const bool is_old = it->second.content == area.old_bytes;
+  const bool is_sorted = it->second.content == area.sorted_bytes;
+  if (!is_old && !is_sorted) {
+    problems.push_back(area.listing + " is neither its old bytes nor sorted");
   }
+  if (it->second.permissions != before.at(area.listing).permissions) {
+    problems.push_back(area.listing + " lost its permission bits");
+  }
+  const bool must_be_sorted =
+      index < stop.area ||
+      (index == stop.area &&
+       (stop.end == RunEnd::kComplete ||
+        (stop.end == RunEnd::kCtrlBreak && !stop.break_after_area_line)));
+  if (must_be_sorted && !is_sorted) {
+    problems.push_back(area.listing + " was passed but is not sorted");
+  }
+  const bool must_be_old =
+      index > stop.area || (index == stop.area && stop.break_after_area_line);
+  if (must_be_old && !is_old) {
+    problems.push_back(area.listing + " was touched after the run ended");
+  }
+  const bool scratch_allowed =
+      stop.end == RunEnd::kFatalStop && index == stop.area;
+  if (after.contains(area.scratch) && !scratch_allowed) {
+    problems.push_back(area.scratch + " was left behind");
+  }
+  return problems;
+}
 
+// Nothing but the listings and their scratch files changed.
+std::vector<std::string> CheckOutsideListings(const SorterTree& tree,
+                                              const TreeSnapshot& before,
+                                              const TreeSnapshot& after) {
   TreeSnapshot before_rest = before;
   TreeSnapshot after_rest = after;
   for (const SorterArea& area : tree.areas) {
@@ -256,9 +269,35 @@ std::vector<std::string> CheckSorterRun(
       snapshot->erase(area.scratch);
     }
   }
+  std::vector<std::string> problems;
   for (const std::string& difference : Differences(before_rest, after_rest)) {
     problems.push_back("outside the listings: " + difference);
   }
+  return problems;
+}
+
+}  // namespace
+
+std::vector<std::string> CheckSorterRun(
+    const SorterTree& tree, const TreeSnapshot& before,
+    const TreeSnapshot& after, const ProgramResult& result,
+    const std::optional<InjectedFault>& fault, int error_number,
+    bool interrupted) {
+  if (!result.exited) return {"did not exit: " + Describe(result)};
+  const std::size_t working = CountWorkingLines(result);
+  const RunEnd end = ClassifyEnd(result, tree.areas.size(), working);
+  std::vector<std::string> problems =
+      CheckRunEnd(result, end, fault, error_number, interrupted);
+
+  const std::vector<std::string> lines = OutputLines(result.output);
+  const StopPoint stop{
+      end, static_cast<long>(working) - 1,
+      end == RunEnd::kCtrlBreak && !lines.empty() && lines.back() != "^C"};
+  for (std::size_t i = 0; i < tree.areas.size(); ++i) {
+    Collect(problems, CheckAreaListing(tree.areas[i], static_cast<long>(i),
+                                       before, after, stop));
+  }
+  Collect(problems, CheckOutsideListings(tree, before, after));
   return problems;
 }
 
