@@ -88,24 +88,18 @@ TEST(ConsoleTest, SnapshotsShowTheScreenAtEachKeyPress) {
   EXPECT_EQ(shots[2].RowText(1).substr(0, 12), "secondthird ");
 }
 
-TEST(ConsoleTest, WritesArePresentedAtOnce) {
+// The text colour is the screen's foreground (the screen's tests show that
+// the background stays).
+TEST(ConsoleTest, WritesArePresentedAtOnceInTheTextColour) {
   ScriptedBackend backend;
   Console console(backend);
-  console.SetAttribute(0x1F);
+  console.SetAttribute(0x10);
+  console.SetTextColor(15);
   console.GoTo(10, 10);
   console.Write("\a Hello ");
   EXPECT_EQ(backend.LastScreen().RowText(10).substr(9, 7), " Hello ");
   EXPECT_EQ(backend.LastScreen().At(10, 10).attribute, 0x1F);
   EXPECT_EQ(backend.Bells(), 1);
-}
-
-TEST(ConsoleTest, SetTextColorChangesTheForegroundOnly) {
-  ScriptedBackend backend;
-  Console console(backend);
-  console.SetAttribute(0x70);
-  console.SetTextColor(14);
-  console.Write("x");
-  EXPECT_EQ(backend.LastScreen().At(1, 1).attribute, 0x7E);
 }
 
 TEST(ConsoleTest, ClearScreenUsesTheCurrentColours) {
