@@ -195,19 +195,25 @@ class AttributeSwitchTest : public ::testing::TestWithParam<SwitchCase> {};
 // Four distinct item attributes, so that each switch shows.
 constexpr ListColours kDistinctColours = {.item = {0x11, 0x22, 0x33, 0x44}};
 
-TEST_P(AttributeSwitchTest, SwitchBytesTakeNoColumn) {
-  const SwitchCase& c = GetParam();
-  const std::vector<std::string> texts = {"first", c.draw_text};
+// The screen of a file list of these texts in the four distinct attributes,
+// left at once with Enter: item 1 highlighted on row 2.
+Screen ShowInDistinctColours(const std::vector<std::string>& texts) {
   ListHarness harness(KeyScript({Keys::Enter}));
   std::uint16_t status = 1;
   auto list = ListWindow::Create(
-      harness.console(), kFileInterior, kFileItemWidth, 2,
+      harness.console(), kFileInterior, kFileItemWidth,
+      static_cast<std::uint32_t>(texts.size()),
       [&texts](std::uint32_t item, ItemPurpose) { return texts[item - 1]; },
       ChoiceMode::kMultiple, &status);
   list->SetColours(kDistinctColours);
   list->SetMarkTexts("\xFB", "", " ");
   list->Run();
-  const Screen& shown = harness.AtLastKey();
+  return harness.AtLastKey();
+}
+
+TEST_P(AttributeSwitchTest, SwitchBytesTakeNoColumn) {
+  const SwitchCase& c = GetParam();
+  const Screen shown = ShowInDistinctColours({"first", c.draw_text});
   EXPECT_EQ(shown.At(2, 3), (Cell{' ', 0x11}));  // the mark column
   const int last = 2 + static_cast<int>(c.cells.size());
   EXPECT_EQ(CellText(shown, 3, 3, last), c.cells);
@@ -261,21 +267,11 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(AttributeSwitchTest, SwitchBytesOfTheHighlightedRowKeepTheBarColour) {
-  const std::vector<std::string> texts = {
-      "\x01"
-      "a\x02"
-      "b\x03"
-      "c"};
-  ListHarness harness(KeyScript({Keys::Enter}));
-  std::uint16_t status = 1;
-  auto list = ListWindow::Create(
-      harness.console(), kFileInterior, kFileItemWidth, 1,
-      [&texts](std::uint32_t item, ItemPurpose) { return texts[item - 1]; },
-      ChoiceMode::kMultiple, &status);
-  list->SetColours(kDistinctColours);
-  list->SetMarkTexts("\xFB", "", " ");
-  list->Run();
-  const Screen& shown = harness.AtLastKey();
+  const Screen shown =
+      ShowInDistinctColours({"\x01"
+                             "a\x02"
+                             "b\x03"
+                             "c"});
   EXPECT_EQ(CellText(shown, 2, 2, 5), " abc");
   for (int column = 2; column <= 79; ++column) {
     EXPECT_EQ(shown.At(column, 2).attribute, 0x70) << column;

@@ -79,6 +79,8 @@ struct HeaderCase {
   int start;
 };
 
+// The file list's two places, column 2 with its border and 3 without, are
+// shown on its screen by the file list's tests.
 class HeaderPlaceTest : public ::testing::TestWithParam<HeaderCase> {};
 
 TEST_P(HeaderPlaceTest, StartColumn) {
@@ -91,8 +93,6 @@ INSTANTIATE_TEST_SUITE_P(
     Table, HeaderPlaceTest,
     ::testing::Values(
         HeaderCase{"AreaList", {10, 2, 70, 23}, 52, true, 14},
-        HeaderCase{"FileListWithBorder", {2, 2, 79, 23}, 78, true, 2},
-        HeaderCase{"FileListWithoutBorder", {2, 2, 79, 23}, 78, false, 3},
         HeaderCase{"OddRemainderRoundsDown", {10, 2, 70, 23}, 50, true, 15},
         HeaderCase{"LongerThanInteriorKeepsOffTheCorner",
                    {10, 2, 20, 23},
