@@ -190,6 +190,7 @@ void MoveFile(MoverState& state, bbsdata::ListingAppender& listing,
     case MoveOutcome::kRenamed:
     case MoveOutcome::kCopied:
     case MoveOutcome::kReplaced:
+      state.entries_left.push_back(state.entry_texts.Store(line.text));
       break;
     case MoveOutcome::kDeclined:
       state.EntryTable.push_back(

@@ -88,6 +88,7 @@ void ProcessMarkedEntry(MoverState& state, std::uint32_t item,
           : dos::DosResult<dos::TextReader>(dos::DosError::kFileNotFound);
   if (probe.error() == dos::DosError::kFileNotFound) {
     if (AskUncatalog(state)) {
+      state.entries_left.push_back(state.EntryTable[item - 1].text);
       ReplaceEntry(state, item, kUncatalogedMarker, EntryState::kUncataloged);
       state.move_log.Record(
           {state.SourcePath, {}, name, MoveHow::kUncataloged});

@@ -32,6 +32,8 @@ namespace {
 void ReleaseEarlierListing(MoverState& state) {
   std::vector<std::string>().swap(state.HeaderLineTable);
   std::vector<SourceEntry>().swap(state.EntryTable);
+  std::vector<std::string_view>().swap(state.entries_left);
+  state.source_lines_read = bbsdata::LinesRead();
   state.entry_texts.Release();
 }
 
@@ -93,7 +95,9 @@ bool ReadWholeListing(MoverState& state, dos::TextReader& reader) {
     // A line is read before the end is tested, so an empty listing still
     // gives one empty header line.
     do {
-      if (!StoreLine(state, guard, lines.NextLine())) return false;
+      const std::string_view line = lines.NextLine();
+      if (!StoreLine(state, guard, line)) return false;
+      state.source_lines_read.Add(line);
     } while (!lines.TextEnded());
     return true;
   } catch (const std::bad_alloc&) {
@@ -110,6 +114,8 @@ void LoadSourceListing(MoverState& state) {
   dos::DosResult<dos::TextReader> opened = state.disk.OpenTextForReading(path);
   if (!opened.ok()) StopForMissingListing(state);
   dos::TextReader& reader = opened.value();
+  // Taken before the first byte is read: any later change gives another.
+  state.source_listing_stamp = dos::CheckIo(reader.file().Stamp());
 
   if (!ReadWholeListing(state, reader)) StopForListingTooBig(state);
 

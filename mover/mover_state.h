@@ -9,8 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "bbsdata/listing_reading.h"
 #include "console/console.h"
 #include "dos/dos_disk.h"
+#include "dos/file_stamp.h"
 #include "mover/entry_text_store.h"
 #include "mover/move_log.h"
 
@@ -74,6 +76,13 @@ struct MoverState {
   EntryTextStore entry_texts;
   std::vector<BatchLine> MoveBatch;
   std::string CurrentFileName;
+
+  // The source listing as it was loaded, and the texts of the entries that
+  // left it in this visit (moved or uncataloged): the write-back keeps what
+  // another writer added to the listing meanwhile.
+  dos::FileStamp source_listing_stamp;
+  bbsdata::LinesRead source_lines_read;
+  std::vector<std::string_view> entries_left;
 
   std::uint32_t AreaCount() const {
     return static_cast<std::uint32_t>(AreaTable.size());

@@ -114,8 +114,16 @@ RunResult BbsTree::Run(std::string_view keys, const RunOptions& options) const {
       if (setrlimit(RLIMIT_DATA, &limit) != 0) _exit(125);
     }
     if (chdir(main_directory.c_str()) != 0) _exit(126);
-    execl(TRAVIK_SCRIPTED_PATH, TRAVIK_SCRIPTED_PATH, key_path.c_str(),
-          transcript_path.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> arguments;
+    for (const std::string& argument : options.wrapper) {
+      arguments.push_back(const_cast<char*>(argument.c_str()));
+    }
+    for (const char* argument :
+         {TRAVIK_SCRIPTED_PATH, key_path.c_str(), transcript_path.c_str()}) {
+      arguments.push_back(const_cast<char*>(argument));
+    }
+    arguments.push_back(nullptr);
+    execvp(arguments.front(), arguments.data());
     _exit(127);
   }
   RunResult result;

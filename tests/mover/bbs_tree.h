@@ -22,6 +22,9 @@ using test_support::AreaSetup;
 struct RunOptions {
   std::vector<std::string> environment;  // NAME=VALUE
   std::uint64_t data_limit = 0;          // RLIMIT_DATA in bytes; 0: none
+  // A program that starts the mover (strace) and its arguments; the
+  // mover's path and arguments follow them.
+  std::vector<std::string> wrapper = {};
 };
 
 struct RunResult {

@@ -1,0 +1,51 @@
+#include "bbsdata/listing_reading.h"
+
+#include "bbsdata/listing.h"
+
+namespace bbsdata {
+
+void LinesRead::Add(std::string_view line) {
+  constexpr std::uint64_t kFnvPrime = 0x100000001b3;
+  for (const char c : line) {
+    digest_ = (digest_ ^ static_cast<unsigned char>(c)) * kFnvPrime;
+  }
+  // No line holds a CR, so it marks where each line ends.
+  digest_ = (digest_ ^ '\r') * kFnvPrime;
+  ++count_;
+}
+
+dos::DosResult<ListingAsItStands> ReadListingAsItStands(dos::DosDisk& disk,
+                                                        std::string_view path) {
+  dos::DosResult<dos::TextReader> opened = disk.OpenTextForReading(path);
+  if (!opened.ok()) return opened.error();
+  dos::TextReader& reader = opened.value();
+  dos::DosResult<dos::FileStamp> stamp = reader.file().Stamp();
+  if (!stamp.ok()) return stamp.error();
+  ListingAsItStands listing{stamp.value(), {}};
+  // Read as every reader of a listing reads it: one line before the end
+  // is tested.
+  for (;;) {
+    std::string line;
+    if (const dos::DosError error = ReadListingLine(reader, &line);
+        error != dos::DosError::kOk) {
+      return error;
+    }
+    listing.lines.push_back(std::move(line));
+    const dos::DosResult<bool> ended = ListingTextEnded(reader);
+    if (!ended.ok()) return ended.error();
+    if (ended.value()) break;
+  }
+  if (const dos::DosError error = reader.Close(); error != dos::DosError::kOk) {
+    return error;
+  }
+  return listing;
+}
+
+bool OnlyGrew(const LinesRead& read, const ListingAsItStands& now) {
+  if (now.lines.size() < read.count()) return false;
+  LinesRead first;
+  for (std::size_t i = 0; i < read.count(); ++i) first.Add(now.lines[i]);
+  return first == read;
+}
+
+}  // namespace bbsdata
