@@ -104,7 +104,8 @@ ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
       writer_(std::move(other.writer_)),
       pending_(std::exchange(other.pending_, false)),
       handed_over_(other.handed_over_),
-      writeback_start_(other.writeback_start_) {}
+      writeback_start_(other.writeback_start_),
+      owner_(other.owner_) {}
 
 ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept {
   if (this != &other) {
@@ -115,6 +116,7 @@ ReplacementFile& ReplacementFile::operator=(ReplacementFile&& other) noexcept {
     pending_ = std::exchange(other.pending_, false);
     handed_over_ = other.handed_over_;
     writeback_start_ = other.writeback_start_;
+    owner_ = other.owner_;
   }
   return *this;
 }
@@ -177,6 +179,11 @@ DosError ReplacementFile::Complete() {
   }
   auto target = AttributesOfTarget(host_target_);
   if (!target.ok()) return target.error();
+  if (owner_) {
+    target.value().exists = true;
+    target.value().owner = owner_->owner;
+    target.value().group = owner_->group;
+  }
   const int fd = writer_.file().fd();
   // The owner first: a change of owner clears the set-user-ID bits.
   if (const DosError error = TakeOwnership(fd, target.value());
@@ -242,6 +249,15 @@ DosResult<bool> ReplacementFile::PlaceIfUnchanged(const FileStamp& read) {
     return error;
   }
   return true;
+}
+
+DosError ReplacementFile::TakeOwnerOf(const DosFile& file) {
+  struct stat status;
+  if (RetryOnInterrupt([&] { return ::fstat(file.fd(), &status); }) != 0) {
+    return DosErrorFromErrno(errno, IoContext::kRead);
+  }
+  owner_ = FileOwner{status.st_uid, status.st_gid};
+  return DosError::kOk;
 }
 
 void ReplacementFile::Discard() {

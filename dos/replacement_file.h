@@ -2,8 +2,11 @@
 // and put in the file's place only when complete.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +17,11 @@
 #include "dos/text_file.h"
 
 namespace dos {
+
+struct FileOwner {
+  uid_t owner = 0;
+  gid_t group = 0;
+};
 
 enum class PlaceMode {
   kReplace,    // an existing file of the target name is replaced
@@ -46,6 +54,10 @@ class ReplacementFile {
   // changed it, replaced or removed it), the scratch file is removed, the
   // target keeps what the other writer made of it, and the answer is false.
   DosResult<bool> PlaceIfUnchanged(const FileStamp& read);
+  // The new version takes the owner and group of `file` instead of an old
+  // target's, where the process may set them: a copy keeps its source's, as
+  // mv does.
+  DosError TakeOwnerOf(const DosFile& file);
   // Removes the scratch file; the target keeps its old content.
   void Discard();
 
@@ -66,6 +78,7 @@ class ReplacementFile {
   bool pending_ = false;
   std::uint64_t handed_over_ = 0;      // bytes given to the writer or file
   std::uint64_t writeback_start_ = 0;  // where the disk has not been started
+  std::optional<FileOwner> owner_;     // set by TakeOwnerOf
 };
 
 }  // namespace dos

@@ -183,6 +183,10 @@ void CopyFileThenDelete(dos::DosDisk& disk, console::Console& console,
   dos::DosFile source = dos::CheckIo(disk.OpenReadWrite(paths.source));
   dos::ReplacementFile target =
       dos::CheckIo(disk.BeginReplacement(paths.target));
+  if (const dos::DosError owned = target.TakeOwnerOf(source);
+      owned != dos::DosError::kOk) {
+    StopDiscarding(target, owned);
+  }
   CopyBlocks(console, source, target);
   if (const dos::DosError closed = source.Close();
       closed != dos::DosError::kOk) {

@@ -1,6 +1,9 @@
 // Whole sessions: files marked in one area move to another, the listings
 // follow, and nothing is lost or listed twice.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -161,6 +164,46 @@ TEST_F(TwoAreasAcrossFileSystems, CopiesInBlocksAndErases) {
             CrLfLines({"Utilities", kPkzip, kDoom, kKeen}));
   EXPECT_EQ(tree_.ReadFile(kGamesListing),
             CrLfLines({"Games of the month", kQuake}));
+}
+
+// A copy is a new file, but it keeps its source's owner and group, as mv
+// does (where the process may set them: here as root).
+TEST_F(TwoAreasAcrossFileSystems, CopyKeepsTheSourcesOwnerAndGroup) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file away";
+  const std::string source = tree_.HostPath("C:\\FILES\\GAMES\\DOOM.ZIP");
+  ASSERT_EQ(::chown(source.c_str(), 4321, 8765), 0);
+  const RunResult run = tree_.Run(KeyScript({Keys::Enter}) + PickItem(1) +
+                                  MarkItems({1}) + PickItem(2) + "n" + "n");
+  ASSERT_EQ(run.exit_code, 0);
+  struct stat status {};
+  ASSERT_EQ(::stat(tree_.HostPath(utilities_ + "DOOM.ZIP").c_str(), &status),
+            0);
+  EXPECT_EQ(status.st_uid, 4321u);
+  EXPECT_EQ(status.st_gid, 8765u);
+}
+
+// Partial copies that killed runs left in the target directory go when the
+// next copy is made there; one of a process that still runs stays.
+TEST_F(TwoAreasAcrossFileSystems, CopyRemovesStaleScratchFiles) {
+  const std::string live =
+      ".PKZIP.EXE.travik-" + std::to_string(::getpid()) + ".Zq3zPa";
+  // A process that has ended: a child that exited at once.
+  const pid_t ended = ::fork();
+  if (ended == 0) ::_exit(0);
+  ASSERT_GT(ended, 0);
+  ASSERT_EQ(::waitpid(ended, nullptr, 0), ended);
+  const std::string dead =
+      ".QUAKE.ZIP.travik-" + std::to_string(ended) + ".Yq3zPa";
+  for (const std::string& name :
+       {std::string(".KEEN.ZIP.Xq3zPa"), dead, live}) {
+    tree_.WriteFile(utilities_ + name, "part of a copy");
+  }
+  const RunResult run = tree_.Run(KeyScript({Keys::Enter}) + PickItem(1) +
+                                  MarkItems({1}) + PickItem(2) + "n" + "n");
+  ASSERT_EQ(run.exit_code, 0);
+  EXPECT_EQ(
+      tree_.Names("E:\\UTILS"),
+      (std::vector<std::string>{live, "DOOM.ZIP", "PKZIP.EXE", "SFFILES.BBS"}));
 }
 
 struct OverwriteCase {
