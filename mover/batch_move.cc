@@ -137,11 +137,17 @@ MoveResult MoveFileTo(dos::DosDisk& disk, console::Console& console,
     if (!AskOverwrite(console, current_file_name)) {
       return {MoveOutcome::kDeclined};
     }
-    CopyFileThenDelete(disk, console, paths, dos::PlaceMode::kReplace, line);
+    if (const dos::DosError copied = CopyFileThenDelete(
+            disk, console, paths, dos::PlaceMode::kReplace, line);
+        copied != dos::DosError::kOk) {
+      return {MoveOutcome::kFailed, copied};
+    }
     return {MoveOutcome::kReplaced};
   }
   if (renamed == dos::DosError::kNotSameDevice) {
-    CopyFileThenDelete(disk, console, paths, dos::PlaceMode::kNoReplace, line);
+    // Nothing stands aside for a new file, so nothing is in the way.
+    dos::CheckIo(CopyFileThenDelete(disk, console, paths,
+                                    dos::PlaceMode::kNoReplace, line));
     return {MoveOutcome::kCopied};
   }
   return {MoveOutcome::kFailed, renamed};

@@ -67,8 +67,12 @@ std::string DirectoryOf(const std::string& path) {
   return end == std::string::npos ? std::string() : path.substr(0, end + 1);
 }
 
-SetAside SetOldTargetAside(dos::DosDisk& disk, const MovePaths& paths,
-                           dos::ReplacementFile& target) {
+// An old target that cannot stand aside (an earlier one kept under that
+// name is in the way) is not replaced: the copy goes, and the error says
+// why the file stays.
+dos::DosResult<SetAside> SetOldTargetAside(dos::DosDisk& disk,
+                                           const MovePaths& paths,
+                                           dos::ReplacementFile& target) {
   const dos::DosResult<std::string> host = disk.HostPathOf(paths.target);
   if (!host.ok()) StopDiscarding(target, host.error());
   const std::string directory = DirectoryOf(paths.target);
@@ -77,7 +81,8 @@ SetAside SetOldTargetAside(dos::DosDisk& disk, const MovePaths& paths,
                      directory + name};
   if (const dos::DosError error = disk.Rename(paths.target, set_aside.aside);
       error != dos::DosError::kOk) {
-    StopDiscarding(target, error);
+    target.Discard();
+    return error;
   }
   return set_aside;
 }
@@ -177,9 +182,9 @@ void PlaceCopy(dos::DosDisk& disk, console::Console& console,
 
 }  // namespace
 
-void CopyFileThenDelete(dos::DosDisk& disk, console::Console& console,
-                        const MovePaths& paths, dos::PlaceMode mode,
-                        const TargetLine& line) {
+dos::DosError CopyFileThenDelete(dos::DosDisk& disk, console::Console& console,
+                                 const MovePaths& paths, dos::PlaceMode mode,
+                                 const TargetLine& line) {
   dos::DosFile source = dos::CheckIo(disk.OpenReadWrite(paths.source));
   dos::ReplacementFile target =
       dos::CheckIo(disk.BeginReplacement(paths.target));
@@ -192,9 +197,12 @@ void CopyFileThenDelete(dos::DosDisk& disk, console::Console& console,
       closed != dos::DosError::kOk) {
     StopDiscarding(target, closed);
   }
-  const SetAside set_aside = mode == dos::PlaceMode::kReplace
-                                 ? SetOldTargetAside(disk, paths, target)
-                                 : SetAside{};
+  SetAside set_aside;
+  if (mode == dos::PlaceMode::kReplace) {
+    dos::DosResult<SetAside> aside = SetOldTargetAside(disk, paths, target);
+    if (!aside.ok()) return aside.error();
+    set_aside = std::move(aside).value();
+  }
   PlaceCopy(disk, console, paths, set_aside, target);
   if (const dos::DosError appended = line.listing.AppendLine(line.text);
       appended != dos::DosError::kOk) {
@@ -211,6 +219,7 @@ void CopyFileThenDelete(dos::DosDisk& disk, console::Console& console,
     dos::FatalIoStop(erased);
   }
   EraseOldTarget(disk, console, set_aside);
+  return dos::DosError::kOk;
 }
 
 }  // namespace mover

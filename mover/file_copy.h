@@ -37,9 +37,11 @@ struct TargetLine {
 // both. A disk that fills stops the program with "+ Disk write error" and
 // exit code 1; every other failure is a fatal I/O stop, except that an old
 // target that cannot be erased once the move is made stays, named in a
-// message.
-void CopyFileThenDelete(dos::DosDisk& disk, console::Console& console,
-                        const MovePaths& paths, dos::PlaceMode mode,
-                        const TargetLine& line);
+// message. kOk when the file moved; the error of an old target that could
+// not be set aside to make room (NAME.travik-replaced is taken), which
+// leaves everything as it was.
+dos::DosError CopyFileThenDelete(dos::DosDisk& disk, console::Console& console,
+                                 const MovePaths& paths, dos::PlaceMode mode,
+                                 const TargetLine& line);
 
 }  // namespace mover

@@ -261,6 +261,32 @@ struct RefusalCase {
   int refused_item;
 };
 
+// An old version that an earlier Y kept under NAME.travik-replaced (its
+// erase failed) is never replaced by the next one: the file is refused like
+// a failed rename, and everything stays.
+TEST_F(TwoAreas, EarlierReplacedVersionInTheWayKeepsEverything) {
+  tree_.WriteFile(utilities_ + "DOOM.ZIP", "old doom");
+  tree_.WriteFile(utilities_ + "DOOM.ZIP.travik-replaced", "older doom");
+  const RunResult run =
+      tree_.Run(KeyScript({Keys::Enter}) + PickItem(1) + MarkItems({1}) +
+                PickItem(2) + "y" + KeyScript({Keys::Enter}) + "n" + "n");
+  ASSERT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.transcript.keys_left, 0u);
+  EXPECT_TRUE(std::ranges::any_of(
+      run.transcript.key_screens, [](const ScreenShot& shot) {
+        return shot.Row(1) ==
+               Padded("DOOM.ZIP could not be moved, DOS error 5.");
+      }));
+  EXPECT_EQ(tree_.ReadFile("C:\\FILES\\GAMES\\DOOM.ZIP"), "doom bytes");
+  EXPECT_EQ(tree_.ReadFile(utilities_ + "DOOM.ZIP"), "old doom");
+  EXPECT_EQ(tree_.ReadFile(utilities_ + "DOOM.ZIP.travik-replaced"),
+            "older doom");
+  EXPECT_EQ(tree_.ReadFile(utilities_ + "SFFILES.BBS"),
+            CrLfLines({"Utilities", kPkzip}));
+  EXPECT_EQ(tree_.ReadFile(kGamesListing),
+            CrLfLines({"Games of the month", kDoom, kQuake, kKeen}));
+}
+
 class Refusal : public TwoAreas,
                 public ::testing::WithParamInterface<RefusalCase> {};
 
