@@ -13,17 +13,13 @@
 
 #include "tests/mover/bbs_tree.h"
 #include "tests/mover/flow_keys.h"
+#include "tests/mover/sample_entries.h"
 #include "tests/support/bbs_records.h"
 
 namespace mover_test {
 namespace {
 
 using test_support::CrLfLines;
-using test_support::EntryLine;
-
-const std::string kDoom = EntryLine("DOOM.ZIP", " 12-01-93  Doom, shareware");
-const std::string kQuake = EntryLine("QUAKE.ZIP", " 06-22-96  Quake demo");
-const std::string kPkzip = EntryLine("PKZIP.EXE", " 02-01-93  Archiver");
 
 constexpr const char* kGames = "C:\\FILES\\GAMES\\";
 constexpr const char* kUtilities = "E:\\UTILS\\";

@@ -13,6 +13,7 @@
 
 #include "tests/mover/bbs_tree.h"
 #include "tests/mover/flow_keys.h"
+#include "tests/mover/sample_entries.h"
 #include "tests/support/bbs_records.h"
 
 namespace mover_test {
@@ -20,11 +21,6 @@ namespace {
 
 using test_support::CrLfLines;
 using test_support::EntryLine;
-
-const std::string kDoom = EntryLine("DOOM.ZIP", " 12-01-93  Doom, shareware");
-const std::string kQuake = EntryLine("QUAKE.ZIP", " 06-22-96  Quake demo");
-const std::string kKeen = EntryLine("KEEN.ZIP", " 04-01-91  Commander Keen");
-const std::string kPkzip = EntryLine("PKZIP.EXE", " 02-01-93  Archiver");
 
 // Two areas on drive C: (one file system) or the second on drive E:.
 class TwoAreas : public ::testing::Test {
