@@ -62,6 +62,8 @@ class MoveFault : public ::testing::Test {
         "FAULT_SHIM_ONLY=" + fault.functions,
         "FAULT_SHIM_AT=1",
         "FAULT_SHIM_ERRNO=" + std::to_string(fault.error_number),
+        // A sanitized build's runtime would insist on coming first.
+        "ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0",
     };
     return tree_.Run(KeyScript({Keys::Enter}) + PickItem(1) + MarkItems({1}) +
                          PickItem(2) + keys,
