@@ -112,6 +112,11 @@ bool FailedOpenCountsAsAbsence(const InjectedFault& fault) {
          fault.function == "fstat" || fault.function == "statx";
 }
 
+// Appends problems to all.
+void Collect(std::vector<std::string>& all, std::vector<std::string> problems) {
+  for (std::string& problem : problems) all.push_back(std::move(problem));
+}
+
 }  // namespace
 
 std::vector<std::string> MoverSession::Check(
@@ -187,82 +192,99 @@ std::vector<std::string> MoverSession::CheckEnd(
 std::vector<std::string> MoverSession::CheckFiles(
     const TreeSnapshot& after, const MoverEnd& end,
     const std::optional<InjectedFault>& fault) const {
-  std::vector<std::string> problems;
-  const ProgramResult& result = end.result;
-  const std::optional<int> stop_number = StopNumberOnScreen(end.screen_rows);
-  // Each file complete in exactly one area directory; a file that was there
-  // before may give way only to a complete copy of the one that replaced it.
   // Faults injected at random may come several to a run; then a second
   // failure can keep a stop from tidying after the first, and what must
   // still hold is that no content is lost or damaged.
-  const bool several_faults = fault && fault->function == kRandomFaults;
+  const FileCheckEnd run{
+      .fault = fault,
+      .stopped = StopNumberOnScreen(end.screen_rows) == end.result.exit_code,
+      .several_faults = fault && fault->function == kRandomFaults,
+      .screen = ScreenLines(end.screen_rows)};
+  std::vector<std::string> problems;
+  for (const auto& [name, originals] : original_files_) {
+    Collect(problems, CheckFileCopies(after, run, name, originals));
+  }
+  Collect(problems, CheckLeftBehind(after, run));
+  if (!run.several_faults) Collect(problems, CheckFilesListed(after));
+  Collect(problems, CheckOutsideAreas(after));
+  return problems;
+}
+
+// Each file complete in exactly one area directory; a file that was there
+// before may give way only to a complete copy of the one that replaced it.
+std::vector<std::string> MoverSession::CheckFileCopies(
+    const TreeSnapshot& after, const FileCheckEnd& run, const std::string& name,
+    const FileOriginals& originals) const {
+  std::vector<std::pair<std::size_t, std::string>> present;
+  for (std::size_t area = 0; area < areas_.size(); ++area) {
+    const std::string key = areas_[area].directory + "/" + name;
+    if (after.contains(key)) present.emplace_back(area, after.at(key).content);
+  }
+  auto original_in = [&](std::size_t area) -> const std::string* {
+    for (const auto& [where, content] : originals) {
+      if (where == area) return &content;
+    }
+    return nullptr;
+  };
+  // A copy is listed in the target before its source is erased: when that
+  // erase is what failed, the stop leaves the file complete in both.
+  const bool source_erase_failed =
+      run.fault && IsErase(*run.fault) && run.stopped &&
+      std::any_of(present.begin(), present.end(), [&](const auto& p) {
+        return run.fault->object ==
+               HostPathOfKey(areas_[p.first].directory + "/" + name);
+      });
+  std::vector<std::string> problems;
+  for (const auto& [area, content] : present) {
+    const int copies = static_cast<int>(std::count_if(
+        present.begin(), present.end(),
+        [&](const auto& other) { return other.second == content; }));
+    const bool known = std::any_of(
+        originals.begin(), originals.end(),
+        [&](const auto& original) { return original.second == content; });
+    if (!known)
+      problems.push_back(name + " in " + areas_[area].directory +
+                         " is no file's content");
+    if (copies > (source_erase_failed ? 2 : 1) && !run.several_faults) {
+      problems.push_back(name + " is in " + std::to_string(copies) + " areas");
+    }
+  }
+  for (const auto& [area, content] : originals) {
+    const bool kept =
+        std::any_of(present.begin(), present.end(),
+                    [&](const auto& p) { return p.second == content; });
+    const bool replaced =
+        std::any_of(present.begin(), present.end(), [&](const auto& p) {
+          return p.first == area && p.second != content &&
+                 original_in(area) != nullptr;
+        });
+    if (!kept && !replaced) {
+      problems.push_back(name + " of " + areas_[area].directory +
+                         " is lost: neither its old bytes nor a complete copy"
+                         " that replaced them are there");
+    }
+  }
+  return problems;
+}
+
+// Nothing is left in the tree but what was there and the session's files
+// in their areas. A file that a Y replaced is kept under another name when
+// its erase failed: its old content, not lost, and named on the screen (the
+// run goes on after the message, or stopped on the way).
+std::vector<std::string> MoverSession::CheckLeftBehind(
+    const TreeSnapshot& after, const FileCheckEnd& run) const {
   std::set<std::string> allowed;
   for (const auto& [key, state] : pristine_) allowed.insert(key);
   for (const auto& [name, originals] : original_files_) {
-    std::vector<std::pair<std::size_t, std::string>> present;
-    for (std::size_t area = 0; area < areas_.size(); ++area) {
-      const std::string key = areas_[area].directory + "/" + name;
-      allowed.insert(key);
-      if (after.contains(key))
-        present.emplace_back(area, after.at(key).content);
-    }
-    auto original_in = [&](std::size_t area) -> const std::string* {
-      for (const auto& [where, content] : originals) {
-        if (where == area) return &content;
-      }
-      return nullptr;
-    };
-    // A copy is listed in the target before its source is erased: when that
-    // erase is what failed, the stop leaves the file complete in both.
-    const bool source_erase_failed =
-        fault && IsErase(*fault) && stop_number == result.exit_code &&
-        std::any_of(present.begin(), present.end(), [&](const auto& p) {
-          return fault->object ==
-                 HostPathOfKey(areas_[p.first].directory + "/" + name);
-        });
-    for (const auto& [area, content] : present) {
-      const int copies = static_cast<int>(std::count_if(
-          present.begin(), present.end(),
-          [&](const auto& other) { return other.second == content; }));
-      const bool known = std::any_of(
-          originals.begin(), originals.end(),
-          [&](const auto& original) { return original.second == content; });
-      if (!known)
-        problems.push_back(name + " in " + areas_[area].directory +
-                           " is no file's content");
-      if (copies > (source_erase_failed ? 2 : 1) && !several_faults) {
-        problems.push_back(name + " is in " + std::to_string(copies) +
-                           " areas");
-      }
-    }
-    for (const auto& [area, content] : originals) {
-      const bool kept =
-          std::any_of(present.begin(), present.end(),
-                      [&](const auto& p) { return p.second == content; });
-      const bool replaced =
-          std::any_of(present.begin(), present.end(), [&](const auto& p) {
-            return p.first == area && p.second != content &&
-                   original_in(area) != nullptr;
-          });
-      if (!kept && !replaced) {
-        problems.push_back(name + " of " + areas_[area].directory +
-                           " is lost: neither its old bytes nor a complete copy"
-                           " that replaced them are there");
-      }
-    }
+    for (const MoverArea& area : areas_)
+      allowed.insert(area.directory + "/" + name);
   }
-  // A file that a Y replaced is kept under another name when its erase
-  // failed: its old content, not lost, and named on the screen (the run
-  // goes on after the message, or stopped on the way).
-  const std::string screen = ScreenLines(end.screen_rows);
   auto replaced_old_content = [&](const std::string& key,
                                   const std::string& content) {
     const std::string kept_name = key.substr(key.rfind('/') + 1);
-    const bool named =
-        screen.find(kept_name + " could not be erased") != std::string::npos;
-    if (stop_number != result.exit_code && !several_faults && !named) {
-      return false;
-    }
+    const bool named = run.screen.find(kept_name + " could not be erased") !=
+                       std::string::npos;
+    if (!run.stopped && !run.several_faults && !named) return false;
     for (const auto& [name, originals] : original_files_) {
       for (const auto& [area, original] : originals) {
         const std::string own = areas_[area].directory + "/" + name;
@@ -275,16 +297,19 @@ std::vector<std::string> MoverSession::CheckFiles(
     }
     return false;
   };
+  std::vector<std::string> problems;
   for (const auto& [key, state] : after) {
     if (!allowed.contains(key) && !replaced_old_content(key, state.content)) {
       problems.push_back(key + " was left behind");
     }
   }
-  if (!several_faults) {
-    for (std::string& problem : CheckFilesListed(after)) {
-      problems.push_back(std::move(problem));
-    }
-  }
+  return problems;
+}
+
+// Whatever lies outside the areas' directories and listings is as it was.
+std::vector<std::string> MoverSession::CheckOutsideAreas(
+    const TreeSnapshot& after) const {
+  std::vector<std::string> problems;
   for (const auto& [key, state] : pristine_) {
     const bool moving =
         std::any_of(areas_.begin(), areas_.end(), [&](const MoverArea& area) {
@@ -294,7 +319,6 @@ std::vector<std::string> MoverSession::CheckFiles(
       problems.push_back(key + " changed");
     }
   }
-
   return problems;
 }
 

@@ -100,9 +100,24 @@ class MoverSession {
                                     const MoverEnd& end,
                                     const std::optional<InjectedFault>& fault,
                                     int error_number, bool interrupted) const;
+  // Each name's files at the start: the area and the content of each.
+  using FileOriginals = std::vector<std::pair<std::size_t, std::string>>;
+  // What the end of a run allows of the files it leaves.
+  struct FileCheckEnd {
+    const std::optional<InjectedFault>& fault;
+    bool stopped;  // a fatal stop, its runtime error on the screen
+    bool several_faults;
+    std::string screen;  // ScreenLines of the last screen
+  };
   std::vector<std::string> CheckFiles(
       const TreeSnapshot& after, const MoverEnd& end,
       const std::optional<InjectedFault>& fault) const;
+  std::vector<std::string> CheckFileCopies(
+      const TreeSnapshot& after, const FileCheckEnd& run,
+      const std::string& name, const FileOriginals& originals) const;
+  std::vector<std::string> CheckLeftBehind(const TreeSnapshot& after,
+                                           const FileCheckEnd& run) const;
+  std::vector<std::string> CheckOutsideAreas(const TreeSnapshot& after) const;
   std::vector<std::string> CheckListings(const TreeSnapshot& after) const;
   std::vector<std::string> CheckFilesListed(const TreeSnapshot& after) const;
   void WriteConfiguration();
@@ -123,9 +138,7 @@ class MoverSession {
   // listing.
   std::map<std::string, std::string> expected_files_;
   std::vector<std::string> expected_listings_;
-  // Each name's files at the start: the area and the content of each.
-  std::map<std::string, std::vector<std::pair<std::size_t, std::string>>>
-      original_files_;
+  std::map<std::string, FileOriginals> original_files_;
   std::vector<std::string> original_entries_;
   TreeSnapshot pristine_;
 };
