@@ -5,8 +5,11 @@
 # the repository is never changed.
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/.." && pwd)"
-"$repo/scripts/install_deps.sh"
-cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+"$repo/scripts/install_deps.sh" build
+# Only the programs: the tests and benchmarks (and their libraries) stay out
+# until scripts/run_tests.sh turns them on in the same build/.
+cmake -S "$repo" -B "$repo/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DBUILD_TESTING=OFF -DTRAVIK_BENCH=OFF >/dev/null
 cmake --build "$repo/build" --target travik ordalyn >/dev/null
 
 bbs="$(mktemp -d /tmp/travik-sample.XXXXXX)"
