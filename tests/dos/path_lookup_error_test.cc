@@ -23,8 +23,8 @@ struct LookupCase {
 class PathLookupError : public testing::TestWithParam<LookupCase> {};
 
 TEST_P(PathLookupError, GivesTheCodeOfTheHostError) {
-  if (std::system("strace -V >/dev/null 2>&1") != 0)
-    GTEST_SKIP() << "strace is not installed";
+  if (std::system("strace -f -qq -o /dev/null true >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "strace is missing or cannot trace here";
   test_support::ScratchTree tree;
   tree.WriteFile("AREA/SUB/FILE.ZIP", "x");
   const std::string command =

@@ -81,8 +81,8 @@ class UploadingNode {
 class OrdalynConcurrencyTest : public testing::Test {
  protected:
   void SetUp() override {
-    if (::system("strace -V >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "strace is not installed";
+    if (::system("strace -f -qq -o /dev/null true >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "strace is missing or cannot trace here";
     std::string areas;
     for (const char* directory : {"C:\\A1", "C:\\A2"})
       areas += test_support::AreaRecordBytes({.directory = directory});

@@ -22,8 +22,8 @@ class TerminalModesTest : public testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxSession::TmuxAvailable()) GTEST_SKIP() << "tmux is not installed";
-    if (std::system("strace -V >/dev/null 2>&1") != 0)
-      GTEST_SKIP() << "strace is not installed";
+    if (std::system("strace -f -qq -o /dev/null true >/dev/null 2>&1") != 0)
+      GTEST_SKIP() << "strace is missing or cannot trace here";
     FindModeSettings();
   }
 
