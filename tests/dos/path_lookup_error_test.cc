@@ -1,7 +1,8 @@
 // A lookup of a path whose directory the host fails to look at gives the
 // DOS code of the host's error: 3 only when the directory is not there or
 // is no directory. strace makes the host's stat calls (newfstatat, as the
-// C library makes them) on that directory fail.
+// C library makes them) on that directory fail; LeakSanitizer, which cannot
+// work in a traced process, is off there.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -28,7 +29,8 @@ TEST_P(PathLookupError, GivesTheCodeOfTheHostError) {
   test_support::ScratchTree tree;
   tree.WriteFile("AREA/SUB/FILE.ZIP", "x");
   const std::string command =
-      "DOS_DRIVE_C='" + tree.path() + "' strace -f -qq -o /dev/null -P '" +
+      "DOS_DRIVE_C='" + tree.path() +
+      "' strace -f -qq -o /dev/null -E ASAN_OPTIONS=detect_leaks=0 -P '" +
       tree.Join("AREA") + "' -e trace=newfstatat -e inject=newfstatat:error=" +
       GetParam().host_error + ":when=" + std::to_string(GetParam().call) + " " +
       DOS_STOP_PROBE + " lookup 'C:\\AREA\\SUB\\FILE.ZIP'";

@@ -26,10 +26,20 @@ constexpr std::string_view kWorking = " Working on Sffiles.BBS in this dir: ";
 
 // Every fsync waits this long: the flush of the new listing comes after the
 // listing was read and before it is compared with what is on disk.
+// LeakSanitizer cannot work in a traced process: a sanitized build's
+// program runs without it.
 const std::vector<std::string> kHoldEachFlush = {
-    "strace",      "-f",        "-qq",
-    "-o",          "/dev/null", "-e",
-    "trace=fsync", "-e",        "inject=fsync:delay_enter=400000",
+    "strace",
+    "-f",
+    "-qq",
+    "-o",
+    "/dev/null",
+    "-E",
+    "ASAN_OPTIONS=detect_leaks=0",
+    "-e",
+    "trace=fsync",
+    "-e",
+    "inject=fsync:delay_enter=400000",
     "--"};
 
 const std::string kListing = CrLfLines(

@@ -34,9 +34,16 @@ class OrdalynInterrupted : public testing::Test {
     tree_.WriteFile("A1/SFFILES.BBS", kUnsorted);
   }
   ordalyn_test::RunResult Run(const std::vector<std::string>& options) {
-    std::vector<std::string> wrapper = {
-        "strace", "-f",          "-qq", "-o", tree_.Join("openat.log"),
-        "-e",     "trace=openat"};
+    // LeakSanitizer cannot work in a traced process.
+    std::vector<std::string> wrapper = {"strace",
+                                        "-f",
+                                        "-qq",
+                                        "-o",
+                                        tree_.Join("openat.log"),
+                                        "-E",
+                                        "ASAN_OPTIONS=detect_leaks=0",
+                                        "-e",
+                                        "trace=openat"};
     wrapper.insert(wrapper.end(), options.begin(), options.end());
     wrapper.push_back("--");
     return ordalyn_test::RunOrdalyn(tree_.Join("BBS"), tree_.path(), nullptr, 0,

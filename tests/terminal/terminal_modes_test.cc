@@ -28,10 +28,17 @@ class TerminalModesTest : public testing::Test {
   }
 
   // The demo under strace, its ioctl calls logged, ended with Escape.
+  // LeakSanitizer cannot work in a traced process: it is off there.
   std::unique_ptr<TmuxSession> StartDemo(const std::string& inject) {
-    std::vector<std::string> command = {
-        "strace", "-f",         "-qq", "-o", tree_.Join("ioctl.log"),
-        "-e",     "trace=ioctl"};
+    std::vector<std::string> command = {"strace",
+                                        "-f",
+                                        "-qq",
+                                        "-o",
+                                        tree_.Join("ioctl.log"),
+                                        "-E",
+                                        "ASAN_OPTIONS=detect_leaks=0",
+                                        "-e",
+                                        "trace=ioctl"};
     if (!inject.empty()) {
       command.push_back("-e");
       command.push_back("inject=ioctl:" + inject);
