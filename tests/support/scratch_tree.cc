@@ -1,12 +1,16 @@
 #include "tests/support/scratch_tree.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <charconv>
 #include <fstream>
+#include <mutex>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -15,8 +19,49 @@ namespace test_support {
 
 namespace fs = std::filesystem;
 
+namespace {
+
+constexpr std::string_view kTreePrefix = "scratch-";
+
+// The process a tree's name says made it: "scratch-<pid>-XXXXXX".
+std::optional<pid_t> MakerOf(std::string_view name) {
+  if (!name.starts_with(kTreePrefix)) return std::nullopt;
+  name.remove_prefix(kTreePrefix.size());
+  pid_t pid = 0;
+  const auto [end, error] =
+      std::from_chars(name.data(), name.data() + name.size(), pid);
+  if (error != std::errc() || end == name.data() ||
+      end == name.data() + name.size() || *end != '-') {
+    return std::nullopt;
+  }
+  return pid;
+}
+
+// A test that ends its process without unwinding (a fatal I/O stop exits at
+// once, a crash, a kill at a timeout) cannot remove its trees; the first
+// tree a later test process makes under the same parent removes every tree
+// whose maker no longer runs.
+void RemoveTreesOfEndedProcesses(const std::string& parent) {
+  static std::mutex mutex;
+  static std::set<std::string> swept;
+  const std::lock_guard<std::mutex> lock(mutex);
+  if (!swept.insert(parent).second) return;
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(parent, ignored)) {
+    const std::optional<pid_t> maker =
+        MakerOf(entry.path().filename().string());
+    if (!maker || *maker == ::getpid()) continue;
+    if (::kill(*maker, 0) == 0 || errno != ESRCH) continue;
+    RemoveTree(entry.path());
+  }
+}
+
+}  // namespace
+
 ScratchTree::ScratchTree(const std::string& parent) {
-  std::string pattern = parent + "/scratch-XXXXXX";
+  RemoveTreesOfEndedProcesses(parent);
+  std::string pattern = parent + "/" + std::string(kTreePrefix) +
+                        std::to_string(::getpid()) + "-XXXXXX";
   if (::mkdtemp(pattern.data()) == nullptr) {
     throw std::runtime_error("mkdtemp failed under " + parent);
   }

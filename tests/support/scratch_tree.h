@@ -1,6 +1,7 @@
 // Scratch trees for the tests: a fresh directory (mkdtemp) that vanishes
-// with everything in it when the test ends, and host files written and read
-// back as bytes.
+// with everything in it when the test ends, or, when its process ended
+// without unwinding, when the next test process makes a tree; and host files
+// written and read back as bytes.
 #pragma once
 
 #include <filesystem>
