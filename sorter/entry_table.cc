@@ -84,8 +84,22 @@ void SortPart(std::span<EntrySlot> table, std::ptrdiff_t lo, std::ptrdiff_t hi,
 constexpr std::size_t kFewestSpreadByDigit = 64;
 constexpr int kLeadingBytes = 8;
 
+// A few slots are put in order by moving each down to its place: fewer
+// steps than partitioning them.
+constexpr std::size_t kFewestPartitioned = 16;
+
+void InsertionSortPart(std::span<EntrySlot> part) {
+  for (std::size_t k = 1; k < part.size(); ++k) {
+    for (std::size_t j = k; j > 0 && part[j] < part[j - 1]; --j)
+      SwapEntryPointers(part[j], part[j - 1]);
+  }
+}
+
 void QuickSortPart(std::span<EntrySlot> part) {
-  if (part.size() < 2) return;
+  if (part.size() < kFewestPartitioned) {
+    InsertionSortPart(part);
+    return;
+  }
   const int depth_limit = 2 * static_cast<int>(std::bit_width(part.size()));
   SortPart(part, 0, static_cast<std::ptrdiff_t>(part.size()) - 1, depth_limit);
 }

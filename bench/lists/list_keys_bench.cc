@@ -51,6 +51,10 @@ void RunKeys(benchmark::State& state, std::string_view key, int repeats) {
     auto list = NewMultiPizzaList(console, kFileInterior, 80, count, entry_text,
                                   &status);
     list->AddScrollBar(ScrollBarSettings{});
+    // As the mover's file list: the search reads first bytes in place.
+    list->SetFirstByteRoutine([&entries](std::uint32_t item) {
+      return static_cast<int>(static_cast<std::uint8_t>(entries[item - 1][0]));
+    });
     state.ResumeTiming();
     list->Run();
     benchmark::DoNotOptimize(list->Choice());
