@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace sorter {
 namespace {
@@ -176,19 +177,54 @@ bool EntryTextLess(std::string_view a, std::string_view b) {
 
 void SwapEntryPointers(EntrySlot& a, EntrySlot& b) { std::swap(a, b); }
 
-void SortEntryTable(std::span<EntrySlot> table, std::size_t lo,
-                    std::size_t hi) {
-  if (lo >= hi || hi >= table.size()) return;
-  const std::span<EntrySlot> part = table.subspan(lo, hi - lo + 1);
-  // A listing sorted before, or of one entry many times over, is only read;
-  // one in descending order is turned round. Entries that compare equal are
-  // the same text, so their order among themselves cannot show.
-  if (std::is_sorted(part.begin(), part.end())) return;
+namespace {
+
+// Sorts a part with no regard to any order it already has, except that
+// one in descending order is turned round in one pass.
+void SortUnordered(std::span<EntrySlot> part) {
   if (std::is_sorted(part.rbegin(), part.rend())) {
     std::reverse(part.begin(), part.end());
     return;
   }
   SortByLeadingBytes(part, 0);
+}
+
+// Merges the sorted tail into the sorted front, from the back: the tail is
+// the smaller, and only it is copied aside.
+void MergeTail(std::span<EntrySlot> part, std::size_t tail_start) {
+  const std::vector<EntrySlot> tail(part.begin() + tail_start, part.end());
+  std::size_t front = tail_start;
+  std::size_t rest = tail.size();
+  std::size_t place = part.size();
+  while (rest > 0) {
+    if (front > 0 && tail[rest - 1] < part[front - 1]) {
+      part[--place] = part[--front];
+    } else {
+      part[--place] = tail[--rest];
+    }
+  }
+}
+
+}  // namespace
+
+void SortEntryTable(std::span<EntrySlot> table, std::size_t lo,
+                    std::size_t hi) {
+  if (lo >= hi || hi >= table.size()) return;
+  const std::span<EntrySlot> part = table.subspan(lo, hi - lo + 1);
+  // A listing sorted before, or of one entry many times over, is only read.
+  // One that is mostly in order (a sorted listing with uploads appended, or
+  // ascending then descending) keeps its ordered front: only the rest is
+  // sorted and merged in. Entries that compare equal are the same text, so
+  // their order among themselves cannot show.
+  const auto front_end = std::is_sorted_until(part.begin(), part.end());
+  const auto front = static_cast<std::size_t>(front_end - part.begin());
+  if (front == part.size()) return;
+  if (front < part.size() / 2) {
+    SortUnordered(part);
+    return;
+  }
+  SortUnordered(part.subspan(front));
+  MergeTail(part, front);
 }
 
 }  // namespace sorter

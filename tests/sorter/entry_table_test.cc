@@ -88,6 +88,12 @@ Texts OrganPipe(std::size_t count) {
   return texts;
 }
 
+// A listing sorted before, with lines added at its end since.
+Texts WithTail(Texts front, const Texts& tail) {
+  front.insert(front.end(), tail.begin(), tail.end());
+  return front;
+}
+
 struct OrderCase {
   const char* name;
   Texts texts;
@@ -101,17 +107,21 @@ TEST_P(SortEntryTableOrders, GiveByteOrder) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, SortEntryTableOrders,
-    testing::Values(OrderCase{"Empty", {}}, OrderCase{"One", {"A"}},
-                    OrderCase{"Two", {"B", "A"}},
-                    OrderCase{"Three", {"B", "C", "A"}},
-                    OrderCase{"Random", RandomEntries(50'000, 1, 26)},
-                    OrderCase{"FewDistinct", RandomEntries(50'000, 2, 2)},
-                    OrderCase{"Ascending", Ascending(50'000)},
-                    OrderCase{"Descending", Reversed(Ascending(50'000))},
-                    OrderCase{"DescendingWithRepeats",
-                              Reversed(ByteOrder(RandomEntries(50'000, 3, 2)))},
-                    OrderCase{"AllIdentical", Texts(50'000, "SAME.ZIP")},
-                    OrderCase{"OrganPipe", OrganPipe(50'000)}),
+    testing::Values(
+        OrderCase{"Empty", {}}, OrderCase{"One", {"A"}},
+        OrderCase{"Two", {"B", "A"}}, OrderCase{"Three", {"B", "C", "A"}},
+        OrderCase{"Random", RandomEntries(50'000, 1, 26)},
+        OrderCase{"FewDistinct", RandomEntries(50'000, 2, 2)},
+        OrderCase{"Ascending", Ascending(50'000)},
+        OrderCase{"Descending", Reversed(Ascending(50'000))},
+        OrderCase{"DescendingWithRepeats",
+                  Reversed(ByteOrder(RandomEntries(50'000, 3, 2)))},
+        OrderCase{"AllIdentical", Texts(50'000, "SAME.ZIP")},
+        OrderCase{"SortedWithUploadsAppended",
+                  WithTail(Ascending(50'000), RandomEntries(1'000, 4, 26))},
+        OrderCase{"SortedWithEarlierEntriesAppended",
+                  WithTail(Ascending(50'000), Reversed(Ascending(20'000)))},
+        OrderCase{"OrganPipe", OrganPipe(50'000)}),
     [](const testing::TestParamInfo<OrderCase>& case_info) {
       return std::string(case_info.param.name);
     });
