@@ -12,6 +12,8 @@
 #   spread from its first to its last (about a minute and a half);
 # - opens and reads failing at random under libfiu's fiu-run (seeded: the
 #   seeds are printed, RELIABILITY_SEED=N replays);
+# - a BBS node appending upload lines while Ordalyn sorts six areas and
+#   while the scripted Travik runs a session: lines lost (about 15 s);
 # - Ctrl-Break (SIGINT, SIGTERM, SIGHUP, SIGQUIT) at random moments;
 # - hostile trees.
 # Builds into BUILD_DIR (default build/, as the README's test command does).
@@ -22,7 +24,8 @@ build=${BUILD_DIR:-build}
 
 cmake -S . -B "$build" -G Ninja >/dev/null
 cmake --build "$build" --target reliability_sorter_test reliability_mover_test \
-  reliability_terminal_test reliability_syscall_test >/dev/null
+  reliability_terminal_test reliability_syscall_test reliability_concurrency_test \
+  >/dev/null
 export STRACE_SWEEP_CALLS=${STRACE_SWEEP_CALLS:-24}
 
 status=0
@@ -30,7 +33,7 @@ log=$(mktemp)
 figures=$(mktemp)
 trap 'rm -f "$log" "$figures"' EXIT
 for test in reliability_sorter_test reliability_mover_test reliability_terminal_test \
-  reliability_syscall_test; do
+  reliability_syscall_test reliability_concurrency_test; do
   if ! "$build/$test" --gtest_brief=1 >"$log" 2>&1; then
     cat "$log" >&2
     status=1
@@ -53,6 +56,9 @@ awk '
       if ($i ~ /^injected=/) { sub("injected=", "", $i); syscall_faults += $i } } }
   /^RELIABILITY unlisted/ { for (i = 1; i <= NF; i++) {
       if ($i ~ /^unlisted=/) { sub("unlisted=", "", $i); unlisted += $i } } }
-  END { printf "RELIABILITY total faults_injected=%d (syscall level %d) broken_invariants=%d files_unlisted=%d libfiu_runs=%d signals_sent=%d hostile_trees=%d\n",
-        injected, syscall_faults, broken, unlisted, random_runs, signals, trees }' "$figures"
+  /^RELIABILITY concurrent/ { for (i = 1; i <= NF; i++) {
+      if ($i ~ /^lines_written=/) { sub("lines_written=", "", $i); node_lines += $i }
+      if ($i ~ /^lines_lost=/) { sub("lines_lost=", "", $i); lines_lost += $i } } }
+  END { printf "RELIABILITY total faults_injected=%d (syscall level %d) broken_invariants=%d files_unlisted=%d libfiu_runs=%d signals_sent=%d hostile_trees=%d node_lines=%d lines_lost=%d\n",
+        injected, syscall_faults, broken, unlisted, random_runs, signals, trees, node_lines, lines_lost }' "$figures"
 exit $status

@@ -90,6 +90,10 @@ class MoverSession {
   std::vector<std::string> CheckComplete(const TreeSnapshot& after) const;
 
   const std::vector<MoverArea>& areas() const { return areas_; }
+  // The host path of a snapshot key ("disk/c/FILES/GAMES/SFFILES.BBS").
+  std::string HostPath(const std::string& key) const {
+    return HostPathOfKey(key);
+  }
 
  private:
   void WriteArea(const std::string& key, const std::string& listing_name,

@@ -17,14 +17,17 @@ std::optional<std::string> DecodedDescriptor(std::string_view text) {
   return std::string(text.substr(at + 1, end - at - 1));
 }
 
-std::optional<std::string> FirstQuoted(std::string_view text) {
-  const std::size_t start = text.find('"');
+// The quoted string that starts at or after `from`; `end` is set past it.
+std::optional<std::string> Quoted(std::string_view text, std::size_t from,
+                                  std::size_t* end = nullptr) {
+  const std::size_t start = text.find('"', from);
   if (start == std::string_view::npos) return std::nullopt;
   std::string quoted;
   for (std::size_t at = start + 1; at < text.size(); ++at) {
     if (text[at] == '\\' && at + 1 < text.size()) {
       quoted += text[++at];
     } else if (text[at] == '"') {
+      if (end != nullptr) *end = at + 1;
       return quoted;
     } else {
       quoted += text[at];
@@ -33,11 +36,18 @@ std::optional<std::string> FirstQuoted(std::string_view text) {
   return std::nullopt;
 }
 
-struct TraceLine {
-  std::string syscall;
-  std::string object;  // the file it was on, empty when none
-  bool injected = false;
-};
+std::optional<std::string> FirstQuoted(std::string_view text) {
+  return Quoted(text, 0);
+}
+
+// A rename's or link's new name: its second quoted path.
+std::string SecondPath(std::string_view args) {
+  std::size_t end = 0;
+  if (!Quoted(args, 0, &end)) return "";
+  return Quoted(args, end).value_or("");
+}
+
+using TraceLine = TraceEntry;
 
 // "PID name(args) = result": the syscall and the file it works on: the
 // descriptor of its first argument, or its path (relative paths are taken
@@ -79,6 +89,10 @@ std::optional<TraceLine> ParseTraceLine(std::string_view line) {
   } else if (directory) {
     parsed.object = *directory;
   }
+  if (parsed.syscall.starts_with("rename") || parsed.syscall == "linkat" ||
+      parsed.syscall == "link") {
+    parsed.target = SecondPath(args);
+  }
   return parsed;
 }
 
@@ -108,6 +122,18 @@ std::vector<std::string> StraceArguments(const std::string& log,
   }
   arguments.push_back("--");
   return arguments;
+}
+
+std::vector<TraceEntry> ReadTrace(const std::string& log) {
+  std::ifstream in(log);
+  std::vector<TraceEntry> trace;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (std::optional<TraceEntry> entry = ParseTraceLine(line)) {
+      trace.push_back(std::move(*entry));
+    }
+  }
+  return trace;
 }
 
 std::vector<TracedCall> CallsOnTree(const std::string& log,

@@ -32,6 +32,17 @@ std::vector<std::string> StraceArguments(const std::string& log,
                                          const std::string& error_name = "",
                                          long number = 0);
 
+// A line of a trace: the syscall, the file it worked on (the descriptor of
+// its first argument or its path), a second path (a rename's new name), and
+// whether strace failed it.
+struct TraceEntry {
+  std::string syscall;
+  std::string object;
+  std::string target;
+  bool injected = false;
+};
+std::vector<TraceEntry> ReadTrace(const std::string& log);
+
 // The calls of a traced run (StraceArguments without a syscall) on a path
 // below one of roots, in order.
 std::vector<TracedCall> CallsOnTree(const std::string& log,
