@@ -10,7 +10,10 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "console/screen.h"
 
@@ -127,6 +130,59 @@ TEST_F(TerminalBackendTest, LoneEscapeIsTheEscapeKeyAfterTheDelay) {
   ASSERT_TRUE(code.ok());
   EXPECT_EQ(code.value(), 27);
 }
+
+// The Escape key is told from the start of a key sequence within ESCDELAY
+// milliseconds when that is set, else within 25: the rest of a sequence
+// that comes within the delay completes it (Up: 0, 72), later it is keys
+// of its own after the Escape key.
+struct EscapeDelayCase {
+  const char* name;
+  const char* escape_delay;  // nullptr: not set
+  int gap_ms;
+  std::vector<int> codes;
+};
+
+class EscapeDelay : public TerminalBackendTest,
+                    public testing::WithParamInterface<EscapeDelayCase> {
+ protected:
+  void TearDown() override { unsetenv("ESCDELAY"); }
+};
+
+TEST_P(EscapeDelay, DecidesBetweenEscapeAndASequence) {
+  const EscapeDelayCase& param = GetParam();
+  if (param.escape_delay != nullptr) {
+    setenv("ESCDELAY", param.escape_delay, 1);
+  } else {
+    unsetenv("ESCDELAY");
+  }
+  TerminalBackend backend(pty_.slave(), pty_.slave());
+  std::thread typist([&] {
+    pty_.Type("\x1b");
+    std::this_thread::sleep_for(std::chrono::milliseconds(param.gap_ms));
+    // The q ends the keys read, however they were told apart.
+    pty_.Type("[Aq");
+  });
+  std::vector<int> codes;
+  for (;;) {
+    const dos::DosResult<std::uint8_t> code = backend.ReadKeyCode();
+    ASSERT_TRUE(code.ok());
+    if (code.value() == 'q') break;
+    codes.push_back(code.value());
+  }
+  typist.join();
+  EXPECT_EQ(codes, param.codes);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Delays, EscapeDelay,
+    testing::Values(
+        EscapeDelayCase{"SetLongerThanTheGap", "2000", 300, {0, 72}},
+        EscapeDelayCase{"SetShorterThanTheGap", "100", 800, {27, '[', 'A'}},
+        EscapeDelayCase{"UnsetIsShort", nullptr, 500, {27, '[', 'A'}},
+        EscapeDelayCase{"NotANumberIsTheDefault", "soon", 500, {27, '[', 'A'}}),
+    [](const testing::TestParamInfo<EscapeDelayCase>& test_case) {
+      return std::string(test_case.param.name);
+    });
 
 TEST_F(TerminalBackendTest, DroppedKeysAreGone) {
   TerminalBackend backend(pty_.slave(), pty_.slave());
