@@ -8,7 +8,6 @@
 #include <string>
 
 #include "bbsdata/listing.h"
-#include "dos/fatal_stop.h"
 #include "tests/support/scratch_tree.h"
 
 namespace {
@@ -25,8 +24,10 @@ TEST_P(AppendListingLines, PutTheLinesAfterTheText) {
   test_support::ScratchTree tree;
   tree.WriteFile("AREA/SFFILES.BBS", GetParam().before);
   dos::DosDisk disk = tree.Disk();
-  bbsdata::ListingAppender appender =
-      dos::CheckIo(bbsdata::AppendListingLines(disk, "\\AREA\\sffiles.bbs"));
+  dos::DosResult<bbsdata::ListingAppender> opened =
+      bbsdata::AppendListingLines(disk, "\\AREA\\sffiles.bbs");
+  ASSERT_EQ(opened.error(), dos::DosError::kOk);
+  bbsdata::ListingAppender& appender = opened.value();
   ASSERT_EQ(appender.AppendLine("NEW.ZIP"), dos::DosError::kOk);
   ASSERT_EQ(appender.AppendLine("NEXT.ZIP"), dos::DosError::kOk);
   ASSERT_EQ(appender.Close(), dos::DosError::kOk);
@@ -67,8 +68,10 @@ TEST(AppendListingLinesTest, EachLineIsOnDiskAsItIsWritten) {
   test_support::ScratchTree tree;
   tree.WriteFile("SFFILES.BBS", "a\r\n");
   dos::DosDisk disk = tree.Disk();
-  bbsdata::ListingAppender appender =
-      dos::CheckIo(bbsdata::AppendListingLines(disk, "\\SFFILES.BBS"));
+  dos::DosResult<bbsdata::ListingAppender> opened =
+      bbsdata::AppendListingLines(disk, "\\SFFILES.BBS");
+  ASSERT_EQ(opened.error(), dos::DosError::kOk);
+  bbsdata::ListingAppender& appender = opened.value();
   ASSERT_EQ(appender.AppendLine("NEW.ZIP"), dos::DosError::kOk);
   EXPECT_EQ(tree.ReadFile("SFFILES.BBS"), "a\r\nNEW.ZIP\r\n");
   ASSERT_EQ(appender.Close(), dos::DosError::kOk);
@@ -80,8 +83,10 @@ TEST(AppendListingLinesTest, NothingAppendedLeavesAnUnendedLastLine) {
   test_support::ScratchTree tree;
   tree.WriteFile("SFFILES.BBS", "a\r\nb");
   dos::DosDisk disk = tree.Disk();
-  bbsdata::ListingAppender appender =
-      dos::CheckIo(bbsdata::AppendListingLines(disk, "\\SFFILES.BBS"));
+  dos::DosResult<bbsdata::ListingAppender> opened =
+      bbsdata::AppendListingLines(disk, "\\SFFILES.BBS");
+  ASSERT_EQ(opened.error(), dos::DosError::kOk);
+  bbsdata::ListingAppender& appender = opened.value();
   ASSERT_EQ(appender.Close(), dos::DosError::kOk);
   EXPECT_EQ(tree.ReadFile("SFFILES.BBS"), "a\r\nb");
 }
@@ -101,8 +106,10 @@ TEST_P(AppendBesideAnotherWriter, KeepsEveryLineTheOtherWrote) {
   test_support::ScratchTree tree;
   tree.WriteFile("AREA/SFFILES.BBS", "a\r\n");
   dos::DosDisk disk = tree.Disk();
-  bbsdata::ListingAppender appender =
-      dos::CheckIo(bbsdata::AppendListingLines(disk, "\\AREA\\sffiles.bbs"));
+  dos::DosResult<bbsdata::ListingAppender> opened =
+      bbsdata::AppendListingLines(disk, "\\AREA\\sffiles.bbs");
+  ASSERT_EQ(opened.error(), dos::DosError::kOk);
+  bbsdata::ListingAppender& appender = opened.value();
   ASSERT_EQ(appender.AppendLine("NEW.ZIP"), dos::DosError::kOk);
   GetParam().act(tree);
   ASSERT_EQ(appender.AppendLine("NEXT.ZIP"), dos::DosError::kOk);

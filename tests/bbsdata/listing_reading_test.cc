@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "bbsdata/listing.h"
-#include "dos/fatal_stop.h"
 #include "tests/support/scratch_tree.h"
 
 namespace {
@@ -28,18 +27,36 @@ Lines ReadAllLines(std::string_view bytes, Reader way) {
   test_support::ScratchTree tree;
   tree.WriteFile("LIST.BBS", bytes);
   dos::DosDisk disk = tree.Disk();
-  dos::TextReader reader = dos::CheckIo(disk.OpenTextForReading("\\LIST.BBS"));
+  // A failed read fails the test and ends the lines read so far; it is not
+  // the programs' fatal stop, which would end the test process at once.
+  dos::DosResult<dos::TextReader> opened =
+      disk.OpenTextForReading("\\LIST.BBS");
+  if (!opened.ok()) {
+    ADD_FAILURE() << "open: DOS error " << dos::DosErrorNumber(opened.error());
+    return {};
+  }
+  dos::TextReader& reader = opened.value();
   Lines lines;
   std::string line;
-  while (!dos::CheckIo(bbsdata::ListingTextEnded(reader))) {
+  for (;;) {
+    const dos::DosResult<bool> ended = bbsdata::ListingTextEnded(reader);
+    if (!ended.ok() || ended.value()) {
+      EXPECT_EQ(ended.error(), dos::DosError::kOk);
+      return lines;
+    }
     if (way == Reader::kCopying) {
-      dos::CheckIo(bbsdata::ReadListingLine(reader, &line));
+      const dos::DosError read = bbsdata::ReadListingLine(reader, &line);
+      EXPECT_EQ(read, dos::DosError::kOk);
+      if (read != dos::DosError::kOk) return lines;
       lines.push_back(line);
     } else {
-      lines.emplace_back(dos::CheckIo(bbsdata::NextListingLine(reader, &line)));
+      const dos::DosResult<std::string_view> next =
+          bbsdata::NextListingLine(reader, &line);
+      EXPECT_EQ(next.error(), dos::DosError::kOk);
+      if (!next.ok()) return lines;
+      lines.emplace_back(next.value());
     }
   }
-  return lines;
 }
 
 struct ReadingCase {
@@ -124,9 +141,12 @@ TEST(ReadingRules, AtTheEndTheLineIsEmpty) {
   test_support::ScratchTree tree;
   tree.WriteFile("LIST.BBS", "");
   dos::DosDisk disk = tree.Disk();
-  dos::TextReader reader = dos::CheckIo(disk.OpenTextForReading("\\LIST.BBS"));
+  dos::DosResult<dos::TextReader> reader =
+      disk.OpenTextForReading("\\LIST.BBS");
+  ASSERT_EQ(reader.error(), dos::DosError::kOk);
   std::string line = "left over";
-  ASSERT_EQ(bbsdata::ReadListingLine(reader, &line), dos::DosError::kOk);
+  ASSERT_EQ(bbsdata::ReadListingLine(reader.value(), &line),
+            dos::DosError::kOk);
   EXPECT_EQ(line, "");
 }
 
