@@ -1,16 +1,18 @@
 #include "bbsdata/listing_reading.h"
 
+#include <bit>
+#include <functional>
+
 #include "bbsdata/listing.h"
 
 namespace bbsdata {
 
 void LinesRead::Add(std::string_view line) {
-  constexpr std::uint64_t kFnvPrime = 0x100000001b3;
-  for (const char c : line) {
-    digest_ = (digest_ ^ static_cast<unsigned char>(c)) * kFnvPrime;
-  }
-  // No line holds a CR, so it marks where each line ends.
-  digest_ = (digest_ ^ '\r') * kFnvPrime;
+  // The sums are only ever compared within one run, so the library's own
+  // fast hash of each line serves; folding them in order keeps the order.
+  constexpr std::uint64_t kMultiplier = 0x9e3779b97f4a7c15;
+  digest_ = (std::rotl(digest_, 5) ^ std::hash<std::string_view>{}(line)) *
+            kMultiplier;
   ++count_;
 }
 

@@ -24,7 +24,7 @@ class LinesRead {
 
  private:
   std::uint64_t count_ = 0;
-  std::uint64_t digest_ = 0xcbf29ce484222325;  // FNV-1a's offset basis
+  std::uint64_t digest_ = 0;
 };
 
 // A whole listing read at one moment: its stamp, taken before the first
