@@ -219,10 +219,17 @@ void BM_WriteBack(benchmark::State& bench) {
   AddAreas(state);
   state.ChosenArea = 1;
   state.SourcePath = "C:\\AREA1\\";
-  state.LoadListing = true;
-  backend.AddKeys(console::Keys::Escape);
-  mover::SelectSourceFiles(state);
-  for (auto _ : bench) mover::WriteBackSourceListing(state);
+  for (auto _ : bench) {
+    // Each write-back follows its own load, as in a session: one that
+    // followed an earlier write-back would find the listing changed since
+    // it was read, and read it again.
+    bench.PauseTiming();
+    state.LoadListing = true;
+    backend.AddKeys(console::Keys::Escape);
+    mover::SelectSourceFiles(state);
+    bench.ResumeTiming();
+    mover::WriteBackSourceListing(state);
+  }
 }
 
 void BM_CpListing(benchmark::State& bench) {
