@@ -7,6 +7,7 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 #include <limits>
@@ -62,29 +63,26 @@ bool TakeRandomTail(std::string_view& name) {
   return true;
 }
 
-// Splits off ".<program>-<pid>" and gives the pid, 0 when there is none.
+// Splits off ".<program>-<pid>" and gives the pid; 0, and the name as it
+// was, when it names no process. A program name holds no '-', so the last
+// one comes before the pid.
 pid_t TakeMaker(std::string_view& name) {
-  std::size_t digits = 0;
-  while (digits < name.size() && IsDigit(name[name.size() - 1 - digits])) {
-    ++digits;
-  }
-  if (digits == 0 || digits > kMostPidDigits || digits == name.size() ||
-      name[name.size() - 1 - digits] != '-') {
-    return 0;
-  }
-  std::size_t begin = name.size() - 1 - digits;
-  std::size_t program = 0;
-  while (program < begin && IsProgramNameChar(name[begin - 1 - program])) {
-    ++program;
-  }
-  if (program == 0 || program == begin || name[begin - 1 - program] != '.') {
+  const std::size_t dash = name.rfind('-');
+  if (dash == std::string_view::npos) return 0;
+  const std::size_t dot = name.rfind('.', dash);
+  // dot 0 would leave no name of a file before the maker.
+  if (dot == std::string_view::npos || dot == 0) return 0;
+  const std::string_view program = name.substr(dot + 1, dash - dot - 1);
+  const std::string_view digits = name.substr(dash + 1);
+  if (program.empty() || !std::ranges::all_of(program, IsProgramNameChar) ||
+      digits.empty() || digits.size() > kMostPidDigits ||
+      !std::ranges::all_of(digits, IsDigit)) {
     return 0;
   }
   long long pid = 0;
-  const char* first = name.data() + name.size() - digits;
-  std::from_chars(first, name.data() + name.size(), pid);
+  std::from_chars(digits.data(), digits.data() + digits.size(), pid);
   if (pid <= 0 || pid > std::numeric_limits<pid_t>::max()) return 0;
-  name.remove_suffix(digits + 1 + program + 1);
+  name = name.substr(0, dot);
   return static_cast<pid_t>(pid);
 }
 
@@ -96,8 +94,7 @@ ScratchNameInfo ParseScratchName(std::string_view name) {
   if (name.size() < 2 || name.front() != '.') return {};
   name.remove_prefix(1);
   if (!TakeRandomTail(name)) return {};
-  std::string_view base = name;
-  if (const pid_t pid = TakeMaker(base); pid != 0 && !base.empty()) {
+  if (const pid_t pid = TakeMaker(name); pid != 0) {
     return {ScratchNameKind::kOfProcess, pid};
   }
   if (LooksLikeDosName(name)) return {ScratchNameKind::kWithoutProcess, 0};
