@@ -20,11 +20,7 @@ using test_support::EntryLine;
 class CheckTest : public testing::Test {
  protected:
   void WriteAreas(const std::vector<AreaSetup>& areas) {
-    std::string bytes;
-    for (const AreaSetup& area : areas) {
-      bytes += test_support::AreaRecordBytes(area);
-    }
-    tree_.WriteFile("BBS/SFFAREA.DAT", bytes);
+    tree_.WriteFile("BBS/SFFAREA.DAT", test_support::AreaFileBytes(areas));
   }
   void WriteListing(const std::string& directory,
                     const std::vector<std::string>& names) {
