@@ -42,7 +42,7 @@ std::optional<std::string> BelowRoot(const std::string& root,
   return std::nullopt;
 }
 
-std::string DosFormOf(std::string below_root) {
+std::string DosFormOf(std::string_view below_root) {
   std::string dos_form = "\\";
   for (const char c : below_root) dos_form += c == '/' ? '\\' : c;
   while (dos_form.size() > 1 && dos_form.back() == '\\') dos_form.pop_back();
@@ -125,7 +125,7 @@ DriveTable::DriveTable(DriveMappings mappings, std::string_view host_cwd) {
   for (int i = 0; i < kDriveCount; ++i) current_[i] = "\\";
   current_drive_ = static_cast<char>('A' + best);
   if (auto below = BelowRoot(*roots_[best], host_cwd)) {
-    current_[best] = DosFormOf(std::move(*below));
+    current_[best] = DosFormOf(*below);
   }
 }
 
