@@ -9,15 +9,6 @@
 namespace cli {
 namespace {
 
-// DOS texts (area names, paths, listed names) are code page 437.
-std::string Utf8(std::string_view cp437) {
-  std::string text;
-  for (const char c : cp437) {
-    console::AppendCp437Utf8(static_cast<std::uint8_t>(c), text);
-  }
-  return text;
-}
-
 std::string DosErrorText(dos::DosError error) {
   std::string text;
   switch (error) {
@@ -55,7 +46,9 @@ void AppendDriveTable(const dos::DosDisk& disk, std::string& text) {
             "  (" + dos::DescribeDriveOrigin(letter, drives.Origin(letter)) +
             ")\n";
   }
-  text += "Current directory: " + Utf8(disk.CurrentDirectory()) + "\n";
+  text +=
+      "Current directory: " + console::Cp437ToUtf8(disk.CurrentDirectory()) +
+      "\n";
 }
 
 void AppendNames(std::string_view label, const std::vector<std::string>& names,
@@ -63,15 +56,16 @@ void AppendNames(std::string_view label, const std::vector<std::string>& names,
   if (names.empty()) return;
   text += "  " + std::string(label);
   for (std::size_t i = 0; i < names.size(); ++i) {
-    text += (i == 0 ? " " : ", ") + (cp437 ? Utf8(names[i]) : names[i]);
+    text += (i == 0 ? " " : ", ") +
+            (cp437 ? console::Cp437ToUtf8(names[i]) : names[i]);
   }
   text += "\n";
 }
 
 void AppendArea(const bbsdata::AreaCheck& area, std::string& text) {
-  text += "\nArea " + std::to_string(area.number) + ": " + Utf8(area.AreaName) +
-          "\n";
-  text += "  DOS path:  " + Utf8(area.AreaPath) + "\n";
+  text += "\nArea " + std::to_string(area.number) + ": " +
+          console::Cp437ToUtf8(area.AreaName) + "\n";
+  text += "  DOS path:  " + console::Cp437ToUtf8(area.AreaPath) + "\n";
   if (!area.reachable()) {
     text += "  host path: " +
             (area.host_path.empty() ? std::string("none") : area.host_path) +
@@ -95,7 +89,7 @@ void AppendFilesInSeveralAreas(const bbsdata::FileBaseCheck& check,
   if (check.files_in_several_areas.empty()) return;
   text += "\nFiles listed in more than one area:\n";
   for (const bbsdata::FileInSeveralAreas& file : check.files_in_several_areas) {
-    text += "  " + Utf8(file.file_name) + ": areas";
+    text += "  " + console::Cp437ToUtf8(file.file_name) + ": areas";
     for (std::size_t i = 0; i < file.area_numbers.size(); ++i) {
       text += (i == 0 ? " " : ", ") + std::to_string(file.area_numbers[i]);
     }
@@ -149,7 +143,8 @@ std::string CheckReportText(const dos::DosDisk& disk,
   std::string text;
   AppendDriveTable(disk, text);
   if (check.area_file_error != dos::DosError::kOk) {
-    text += "\nSFFAREA.DAT in " + Utf8(disk.CurrentDirectory()) + " (" +
+    text += "\nSFFAREA.DAT in " +
+            console::Cp437ToUtf8(disk.CurrentDirectory()) + " (" +
             disk.HostPathLookedFor("sffarea.dat") +
             "): " + DosErrorText(check.area_file_error) + "\n";
     text += "No file areas: start the check in the BBS main directory.\n";

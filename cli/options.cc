@@ -29,4 +29,9 @@ Invocation ParseArguments(std::span<const char* const> arguments) {
   return {action, {}, {}};
 }
 
+Invocation ParseCommandLine(int argc, char** argv) {
+  return ParseArguments(std::span<const char* const>(
+      argv + 1, argc > 1 ? static_cast<std::size_t>(argc - 1) : 0));
+}
+
 }  // namespace cli

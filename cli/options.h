@@ -18,5 +18,7 @@ struct Invocation {
 
 // arguments: argv without the program's name.
 Invocation ParseArguments(std::span<const char* const> arguments);
+// main's own argc and argv.
+Invocation ParseCommandLine(int argc, char** argv);
 
 }  // namespace cli

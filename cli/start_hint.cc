@@ -14,14 +14,6 @@ bool IsNotFound(dos::DosError error) {
          error == dos::DosError::kInvalidDrive;
 }
 
-std::string Utf8(std::string_view cp437) {
-  std::string text;
-  for (const char c : cp437) {
-    console::AppendCp437Utf8(static_cast<std::uint8_t>(c), text);
-  }
-  return text;
-}
-
 std::string ErrorWords(dos::DosError error) {
   switch (error) {
     case dos::DosError::kFileNotFound:
@@ -44,7 +36,8 @@ std::string StartHint(std::string_view program_name, const dos::DosDisk& disk,
                          : disk.drives().CurrentDrive();
   const std::string origin =
       dos::DescribeDriveOrigin(drive, disk.drives().Origin(drive));
-  std::string hint = std::string(program_name) + ": " + Utf8(lookup->dos_path);
+  std::string hint =
+      std::string(program_name) + ": " + console::Cp437ToUtf8(lookup->dos_path);
   if (!lookup->host_path.empty()) {
     hint += " (host path " + lookup->host_path + ")";
   }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace console {
 
@@ -18,5 +19,9 @@ void AppendUtf8(char32_t code_point, std::string& out);
 inline void AppendCp437Utf8(std::uint8_t character, std::string& out) {
   AppendUtf8(Cp437Glyph(character), out);
 }
+
+// A code page 437 text (a DOS path, a name) as UTF-8, for the host's own
+// outputs: standard error, reports, logs.
+std::string Cp437ToUtf8(std::string_view cp437);
 
 }  // namespace console

@@ -103,23 +103,20 @@ DosError DosDisk::ChangeDirectory(std::string_view path) {
 }
 
 DosResult<std::string> DosDisk::HostPathOf(std::string_view path) const {
-  auto parsed = ParseDosPath(path, drives_);
-  if (!parsed.ok()) {
-    NoteLookup(path, parsed.error());
-    return parsed.error();
-  }
-  auto host = LocateExisting(parsed.value(), drives_);
-  NoteLookup(path, host.error());
-  return host;
+  return Locate(path, LocateExisting);
 }
 
 DosResult<std::string> DosDisk::HostPathForCreate(std::string_view path) const {
+  return Locate(path, LocateForCreate);
+}
+
+DosResult<std::string> DosDisk::Locate(
+    std::string_view path,
+    DosResult<std::string> (*locate)(const DosPath&, const DriveTable&)) const {
   auto parsed = ParseDosPath(path, drives_);
-  if (!parsed.ok()) {
-    NoteLookup(path, parsed.error());
-    return parsed.error();
-  }
-  auto host = LocateForCreate(parsed.value(), drives_);
+  DosResult<std::string> host = parsed.ok()
+                                    ? locate(parsed.value(), drives_)
+                                    : DosResult<std::string>(parsed.error());
   NoteLookup(path, host.error());
   return host;
 }

@@ -83,6 +83,10 @@ class DosDisk {
  private:
   // The host path at which an entry is created or replaced.
   DosResult<std::string> HostPathForCreate(std::string_view path) const;
+  // Parses path, finds it by locate and notes how that went.
+  DosResult<std::string> Locate(std::string_view path,
+                                DosResult<std::string> (*locate)(
+                                    const DosPath&, const DriveTable&)) const;
   // Notes how a lookup of path went.
   void NoteLookup(std::string_view path, DosError error) const;
 

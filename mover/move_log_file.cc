@@ -15,14 +15,6 @@
 namespace mover {
 namespace {
 
-std::string Utf8(std::string_view cp437) {
-  std::string text;
-  for (const char c : cp437) {
-    console::AppendCp437Utf8(static_cast<std::uint8_t>(c), text);
-  }
-  return text;
-}
-
 std::string_view HowWords(MoveHow how) {
   switch (how) {
     case MoveHow::kRenamed:
@@ -73,10 +65,11 @@ std::optional<std::string> MoveLogPath(
 
 std::string MoveLogLine(const MoveRecord& record, std::string_view local_time) {
   std::string line(local_time);
-  line.append("\t").append(Utf8(record.source_path));
-  line.append("\t").append(
-      record.target_path.empty() ? std::string("-") : Utf8(record.target_path));
-  line.append("\t").append(Utf8(record.file_name));
+  line.append("\t").append(console::Cp437ToUtf8(record.source_path));
+  line.append("\t").append(record.target_path.empty()
+                               ? std::string("-")
+                               : console::Cp437ToUtf8(record.target_path));
+  line.append("\t").append(console::Cp437ToUtf8(record.file_name));
   line.append("\t").append(HowWords(record.how));
   if (record.how == MoveHow::kFailed) {
     line.append("\tDOS error ")

@@ -1,6 +1,5 @@
 // Ordalyn, the listing sorter: started in the BBS main directory, it sorts
 // the SFFILES.BBS of every active file area and asks nothing.
-#include <span>
 
 #include "cli/options.h"
 #include "cli/program_help.h"
@@ -44,9 +43,7 @@ constexpr cli::ProgramHelp kHelp{
 int main(int argc, char** argv) {
   // Before any file is opened, options included.
   dos::CheckIo(dos::PrepareProcess());
-  const cli::Invocation invocation =
-      cli::ParseArguments(std::span<const char* const>(
-          argv + 1, static_cast<std::size_t>(argc - 1)));
+  const cli::Invocation invocation = cli::ParseCommandLine(argc, argv);
   if (invocation.action != cli::Action::kRun) {
     return cli::RunOption(invocation, kHelp);
   }
