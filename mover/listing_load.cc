@@ -18,14 +18,14 @@ namespace mover {
 namespace {
 
 // The listing of a chosen area that is not there is said so; the first
-// source list left without a choice has no area to name and stops silently.
+// source list left without a choice has no area to name and stops silently,
+// as the user's way out, with no hint either.
 [[noreturn]] void StopForMissingListing(MoverState& state) {
-  if (state.ChosenArea != 0) {
-    state.console.Write("Error !  " +
-                        std::string(state.AreaPathOf(state.ChosenArea)) +
-                        "SFFILES.BBS was not found.\a");
-    state.console.EndLine();
-  }
+  if (state.ChosenArea == 0) dos::StopProgram(0);
+  state.console.Write("Error !  " +
+                      std::string(state.AreaPathOf(state.ChosenArea)) +
+                      "SFFILES.BBS was not found.\a");
+  state.console.EndLine();
   dos::StopProgram(0, dos::DosError::kFileNotFound);
 }
 

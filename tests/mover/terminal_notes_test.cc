@@ -83,6 +83,18 @@ TEST_F(TravikNotes, AFailedStartEndsWithAHint) {
   EXPECT_GT(screen.find(hint), screen.find("Hello Runtime error"));
 }
 
+// Escape in the first area list is the way out, not a failed start.
+TEST_F(TravikNotes, LeavingByEscapeEndsWithoutAHint) {
+  Start({"DOS_DRIVE_C=" + tree_.root()});
+  ASSERT_TRUE(session_->WaitForText("Press ENTER to begin..."))
+      << session_->Capture();
+  Step({"Enter"}, "Highlight the area of your choice");
+  session_->SendKeys({"Escape"});
+  ASSERT_EQ(session_->WaitForExit(), 0) << session_->Capture();
+  EXPECT_EQ(session_->Capture().find("travik:"), std::string::npos)
+      << session_->Capture();
+}
+
 TEST_F(TravikNotes, TheLogGoesToTheStateDirectory) {
   Start({"DOS_DRIVE_C=" + tree_.root(), "XDG_STATE_HOME=" + state_.path()});
   MoveDoom();
