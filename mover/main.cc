@@ -42,7 +42,8 @@ constexpr cli::ProgramHelp kHelp{
         "       --check found nothing wrong\n"
         "  1    \"+ Disk write error\" during a copy; --check found something\n"
         "       wrong\n"
-        "  2    an argument that is not understood; no terminal\n",
+        "  2    an argument that is not understood; a DOS_DRIVES_FROM config\n"
+        "       that cannot be read; no terminal\n",
 };
 
 }  // namespace

@@ -35,7 +35,8 @@ constexpr cli::ProgramHelp kHelp{
         "  0    the run ended, or stopped with a message of its own;\n"
         "       --check found nothing wrong\n"
         "  1    --check found something wrong\n"
-        "  2    an argument that is not understood\n",
+        "  2    an argument that is not understood; a DOS_DRIVES_FROM config\n"
+        "       that cannot be read\n",
 };
 
 }  // namespace
