@@ -44,6 +44,8 @@ for test in reliability_sorter_test reliability_mover_test reliability_terminal_
 done
 cat "$figures"
 awk '
+  /^RELIABILITY faults [^ ]*-syscalls/ { for (i = 1; i <= NF; i++) {
+      if ($i ~ /^injected=/) { n = $i; sub("injected=", "", n); syscall_faults += n } } }
   /^RELIABILITY faults/ { for (i = 1; i <= NF; i++) {
       if ($i ~ /^injected=/) { sub("injected=", "", $i); injected += $i }
       if ($i ~ /^broken=/) { sub("broken=", "", $i); broken += $i } } }
@@ -52,8 +54,6 @@ awk '
       if ($i ~ /^runs=/) { sub("runs=", "", $i); random_runs += $i } } }
   /^RELIABILITY hostile/ { for (i = 1; i <= NF; i++) {
       if ($i ~ /^trees=/) { sub("trees=", "", $i); trees += $i } } }
-  /^RELIABILITY faults .*-syscalls/ { for (i = 1; i <= NF; i++) {
-      if ($i ~ /^injected=/) { sub("injected=", "", $i); syscall_faults += $i } } }
   /^RELIABILITY unlisted/ { for (i = 1; i <= NF; i++) {
       if ($i ~ /^unlisted=/) { sub("unlisted=", "", $i); unlisted += $i } } }
   /^RELIABILITY concurrent/ { for (i = 1; i <= NF; i++) {

@@ -53,8 +53,13 @@ long CountLost(const NodeWriter& node, const std::vector<std::string>& listings,
   return lost;
 }
 
+// The window is microseconds in runs of a tenth of a second: a line lost in
+// most runs is a rewrite or an append that misses lines, not the window.
 void Report(const std::string& program, int runs, unsigned first_seed,
             const Tally& tally) {
+  EXPECT_LE(tally.runs_losing, runs / 2)
+      << program << ": lines lost in " << tally.runs_losing << " of " << runs
+      << " runs";
   std::cout << "RELIABILITY concurrent " << program << " runs=" << runs
             << " seeds=" << first_seed << ".." << first_seed + runs - 1
             << " lines_written=" << tally.written

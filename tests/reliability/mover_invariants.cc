@@ -227,12 +227,15 @@ std::vector<std::string> MoverSession::CheckFileCopies(
     return nullptr;
   };
   // A copy is listed in the target before its source is erased: when that
-  // erase is what failed, the stop leaves the file complete in both.
+  // erase is what failed (its unlink, or the look-up of its path, directory
+  // by directory), the stop leaves the file complete in both.
   const bool source_erase_failed =
       run.fault && IsErase(*run.fault) && run.stopped &&
       std::any_of(present.begin(), present.end(), [&](const auto& p) {
-        return run.fault->object ==
-               HostPathOfKey(areas_[p.first].directory + "/" + name);
+        const std::string source =
+            HostPathOfKey(areas_[p.first].directory + "/" + name);
+        return run.fault->object == source ||
+               source.starts_with(run.fault->object + "/");
       });
   std::vector<std::string> problems;
   for (const auto& [area, content] : present) {

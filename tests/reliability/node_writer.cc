@@ -36,10 +36,16 @@ void NodeWriter::Write(unsigned seed) {
           EntryLine("N" + std::to_string(seed % 1000) + "_" +
                         std::to_string(++number) + ".ZIP",
                     " 12-25-26  uploaded by node " + std::to_string(i + 1));
-      const std::string bytes = line + "\r\n";
-      // As a node does it: the file as it is now, its end as it is now.
-      const int fd = ::open(listings_[i].c_str(), O_WRONLY | O_APPEND);
+      std::string bytes = line + "\r\n";
+      // As a node does it: the file as it is now, its end as it is now, the
+      // line on a line of its own.
+      const int fd = ::open(listings_[i].c_str(), O_RDWR | O_APPEND);
       if (fd < 0) continue;
+      const off_t size = ::lseek(fd, 0, SEEK_END);
+      char last = '\n';
+      if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last != '\n') {
+        bytes = "\r\n" + bytes;
+      }
       if (::write(fd, bytes.data(), bytes.size()) ==
           static_cast<ssize_t>(bytes.size())) {
         written_[i].push_back(line);
