@@ -1,19 +1,23 @@
-// Code page 437 as Unicode: the glyph of every byte of a screen cell, and
-// its UTF-8 form for the terminal backends.
+// Code page 437 as the screen shows it: the glyph of every byte of a screen
+// cell, and its UTF-8 form for the terminal backends. The table itself is
+// the DOS layer's, which also needs it for host names.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "dos/cp437.h"
+
 namespace console {
 
 // The glyph a DOS screen shows for the byte: 0x01-0x1F and 0x7F as their
 // symbols, 0x00 as a blank.
-char32_t Cp437Glyph(std::uint8_t character);
+inline char32_t Cp437Glyph(std::uint8_t character) {
+  return dos::Cp437ToUnicode(character);
+}
 
-// Appends the UTF-8 encoding of a code point.
-void AppendUtf8(char32_t code_point, std::string& out);
+using dos::AppendUtf8;
 
 // Appends the UTF-8 form of the cell character's glyph.
 inline void AppendCp437Utf8(std::uint8_t character, std::string& out) {

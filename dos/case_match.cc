@@ -23,14 +23,6 @@ constexpr std::uint64_t kBytesPerEntryEstimate = 32;
 // Beyond this many letters the case variants are never tried one by one.
 constexpr std::size_t kMostProbedLetters = 16;
 
-bool EqualIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-  }
-  return true;
-}
-
 std::vector<std::size_t> LetterPositions(const std::string& name) {
   std::vector<std::size_t> positions;
   for (std::size_t i = 0; i < name.size(); ++i) {

@@ -195,20 +195,60 @@ DosResult<TextWriter> DosDisk::CreateText(std::string_view path) {
   return TextWriter(std::move(file).value());
 }
 
+// A file that moves or is copied keeps its host name when the program names
+// it alike at both ends: the DOS name cannot tell "modem14.txt" from
+// "MODEM14.TXT", nor a UTF-8 "CAFÉ.ZIP" from its code page 437 bytes, and the
+// emulator shows the file by its host name.
+DosResult<std::string> DosDisk::HostPathForArrival(const std::string& host_from,
+                                                   std::string_view from,
+                                                   std::string_view to) const {
+  auto host_to = HostPathForCreate(to);
+  if (!host_to.ok()) return host_to;
+  struct stat status;
+  if (RetryOnInterrupt(
+          [&] { return ::lstat(host_to.value().c_str(), &status); }) == 0) {
+    return host_to;  // an entry that is there keeps its own name
+  }
+  auto from_path = ParseDosPath(from, drives_);
+  auto to_path = ParseDosPath(to, drives_);
+  if (!from_path.ok() || !to_path.ok() ||
+      from_path.value().components.empty() ||
+      to_path.value().components.empty() ||
+      !EqualIgnoringAsciiCase(from_path.value().components.back(),
+                              to_path.value().components.back())) {
+    return host_to;
+  }
+  return HostDirectoryOf(host_to.value()) + "/" + HostBaseNameOf(host_from);
+}
+
+DosResult<ReplacementFile> DosDisk::BeginReplacementAt(
+    std::string host_target) {
+  auto scratch = CreateScratchFile(host_target);
+  if (!scratch.ok()) return scratch.error();
+  return ReplacementFile(std::move(host_target),
+                         std::move(scratch.value().host_path),
+                         std::move(scratch.value().file));
+}
+
 DosResult<ReplacementFile> DosDisk::BeginReplacement(std::string_view path) {
   auto host = HostPathForCreate(path);
   if (!host.ok()) return host.error();
-  auto scratch = CreateScratchFile(host.value());
-  if (!scratch.ok()) return scratch.error();
-  return ReplacementFile(std::move(host).value(),
-                         std::move(scratch.value().host_path),
-                         std::move(scratch.value().file));
+  return BeginReplacementAt(std::move(host).value());
+}
+
+DosResult<ReplacementFile> DosDisk::BeginCopy(std::string_view from,
+                                              std::string_view to) {
+  auto host_from = HostPathOf(from);
+  if (!host_from.ok()) return host_from.error();
+  auto host = HostPathForArrival(host_from.value(), from, to);
+  if (!host.ok()) return host.error();
+  return BeginReplacementAt(std::move(host).value());
 }
 
 DosError DosDisk::Rename(std::string_view from, std::string_view to) {
   auto host_from = HostPathOf(from);
   if (!host_from.ok()) return host_from.error();
-  auto host_to = HostPathForCreate(to);
+  auto host_to = HostPathForArrival(host_from.value(), from, to);
   if (!host_to.ok()) return host_to.error();
   const int rename_errno = RenameNoReplace(host_from.value(), host_to.value());
   return DosErrorFromErrno(rename_errno, IoContext::kLastComponent);

@@ -56,9 +56,14 @@ class DosDisk {
   DosResult<TextWriter> CreateText(std::string_view path);
   // A new version of path (existing or not), written beside it.
   DosResult<ReplacementFile> BeginReplacement(std::string_view path);
+  // The same for a copy of the file `from`: a new `to` of the same DOS name
+  // takes from's host name exactly, as Rename does.
+  DosResult<ReplacementFile> BeginCopy(std::string_view from,
+                                       std::string_view to);
 
   // Rename into another directory: never replaces (5 when the target
-  // exists), 17 across host file systems.
+  // exists), 17 across host file systems. A new `to` of the same DOS name
+  // as `from` keeps from's host name (its case, its UTF-8 letters).
   DosError Rename(std::string_view from, std::string_view to);
   DosError Erase(std::string_view path);
   DosResult<FileIdentity> Identify(std::string_view path);
@@ -87,6 +92,12 @@ class DosDisk {
   DosResult<std::string> Locate(std::string_view path,
                                 DosResult<std::string> (*locate)(
                                     const DosPath&, const DriveTable&)) const;
+  // The host path at which the file host_from (the DOS path `from`) arrives
+  // as `to`.
+  DosResult<std::string> HostPathForArrival(const std::string& host_from,
+                                            std::string_view from,
+                                            std::string_view to) const;
+  DosResult<ReplacementFile> BeginReplacementAt(std::string host_target);
   // Notes how a lookup of path went.
   void NoteLookup(std::string_view path, DosError error) const;
 

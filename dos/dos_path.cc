@@ -8,6 +8,7 @@
 
 #include "dos/ascii_case.h"
 #include "dos/case_match.h"
+#include "dos/cp437.h"
 #include "dos/host_call.h"
 
 namespace dos {
@@ -42,9 +43,16 @@ std::string JoinHost(const std::string& directory, const std::string& name) {
   return directory == "/" ? "/" + name : directory + "/" + name;
 }
 
-// The on-disk name of one component in host_directory: the exact name when it
-// exists, else its case-insensitive match, else nullopt.
-DosResult<std::optional<std::string>> FindEntry(
+bool HasNonAsciiByte(const std::string& name) {
+  for (const char c : name) {
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  }
+  return false;
+}
+
+// The entry of exactly that name, else its case-insensitive match, else
+// nullopt.
+DosResult<std::optional<std::string>> FindName(
     const std::string& host_directory, const std::string& name,
     IoContext context) {
   struct stat status;
@@ -55,6 +63,17 @@ DosResult<std::optional<std::string>> FindEntry(
   }
   if (errno != ENOENT) return DosErrorFromErrno(errno, context);
   return FindCaseMatch(host_directory, name);
+}
+
+// The on-disk name of one component in host_directory: the name's own bytes
+// first; then, for a name with code page 437 letters, its UTF-8 form, which
+// is how DOSBox-X and DOSBox Staging store such a name on the host.
+DosResult<std::optional<std::string>> FindEntry(
+    const std::string& host_directory, const std::string& name,
+    IoContext context) {
+  auto found = FindName(host_directory, name, context);
+  if (!found.ok() || found.value() || !HasNonAsciiByte(name)) return found;
+  return FindName(host_directory, Cp437NameToUtf8(name), context);
 }
 
 // A directory of the path that is something else, or a link to nothing, is

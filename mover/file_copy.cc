@@ -187,7 +187,7 @@ dos::DosError CopyFileThenDelete(dos::DosDisk& disk, console::Console& console,
                                  const TargetLine& line) {
   dos::DosFile source = dos::CheckIo(disk.OpenReadWrite(paths.source));
   dos::ReplacementFile target =
-      dos::CheckIo(disk.BeginReplacement(paths.target));
+      dos::CheckIo(disk.BeginCopy(paths.source, paths.target));
   if (const dos::DosError owned = target.TakeOwnerOf(source);
       owned != dos::DosError::kOk) {
     StopDiscarding(target, owned);
