@@ -16,6 +16,7 @@ constexpr char kBell = 7;
 constexpr char kBackspace = 8;
 constexpr char kLineFeed = 10;
 constexpr char kCarriageReturn = 13;
+constexpr int kScreenColumns = 80;
 
 // Writes everything or reports why not. A write cut short by a signal goes
 // on with the rest; a device that takes nothing more is full.
@@ -83,11 +84,13 @@ dos::DosError StreamBackend::OnClear(std::uint8_t attribute) {
   std::string out;
   AppendColours(attribute, out);
   out.append("\x1b[H\x1b[2J");
+  column_ = 0;
   return WriteAll(output_fd_, out);
 }
 
 dos::DosError StreamBackend::OnGoTo(int column, int row) {
   if (!on_terminal_) return dos::DosError::kOk;
+  column_ = column - 1;
   return WriteAll(output_fd_, "\x1b[" + std::to_string(row) + ";" +
                                   std::to_string(column) + "H");
 }
@@ -114,21 +117,31 @@ void StreamBackend::AppendColours(std::uint8_t attribute, std::string& out) {
 }
 
 // Without a terminal a line ends with "\n" alone: the CR of the program's
-// CR LF goes.
-void StreamBackend::AppendText(std::string_view cp437_text,
-                               std::string& out) const {
+// CR LF goes. On a terminal the cursor moves as on DOS: the 80th character
+// of a row takes it to the start of the next row at once, where a terminal
+// would hold it at the end of the row until the next character, so a line
+// of exactly 80 characters is followed by an empty row, as on DOS.
+void StreamBackend::AppendText(std::string_view cp437_text, std::string& out) {
   for (char byte : cp437_text) {
     switch (byte) {
       case kBell:
-      case kBackspace:
       case kLineFeed:
         out.push_back(byte);
         break;
+      case kBackspace:
+        if (column_ > 0) --column_;
+        out.push_back(byte);
+        break;
       case kCarriageReturn:
+        column_ = 0;
         if (on_terminal_) out.push_back(byte);
         break;
       default:
         AppendCp437Utf8(static_cast<std::uint8_t>(byte), out);
+        if (on_terminal_ && ++column_ == kScreenColumns) {
+          column_ = 0;
+          out.append("\r\n");
+        }
         break;
     }
   }

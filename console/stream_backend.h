@@ -41,11 +41,13 @@ class StreamBackend : public ConsoleBackend {
 
  private:
   void AppendColours(std::uint8_t attribute, std::string& out);
-  void AppendText(std::string_view cp437_text, std::string& out) const;
+  void AppendText(std::string_view cp437_text, std::string& out);
 
   int output_fd_;
   int input_fd_;
   bool on_terminal_;
+  // On a terminal: the cursor's column, counted from 0, as DOS keeps it.
+  int column_ = 0;
   // The attribute the terminal is set to; none before the first colours
   // and after a reset.
   std::optional<std::uint8_t> terminal_attribute_;

@@ -13,6 +13,7 @@
 #include "console/console.h"
 #include "console/console_stop_output.h"
 #include "console/terminal/terminal_backend.h"
+#include "console/terminal/terminal_capabilities.h"
 #include "dos/ctrl_break.h"
 #include "dos/dos_disk.h"
 #include "dos/fatal_stop.h"
@@ -58,6 +59,14 @@ int main(int argc, char** argv) {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     std::fputs("Travik needs a terminal: start it in a terminal window.\n",
                stderr);
+    return 2;
+  }
+  if (!console::TerminalAddressesCursor(std::getenv("TERM"), STDOUT_FILENO)) {
+    std::fprintf(stderr,
+                 "Travik needs a terminal that can move its cursor; TERM=%s "
+                 "cannot. Start it in a terminal window, or set TERM to the "
+                 "terminal's own type.\n",
+                 std::getenv("TERM"));
     return 2;
   }
   dos::InstallCtrlBreakHandlers();

@@ -9,9 +9,14 @@
 
 namespace console {
 
+// Every text here is as tputs sends it: padding that the terminal's entry
+// asks for ("$<5>") is done as the entry says (pad characters, or nothing on
+// a terminal with flow control), never sent as text.
 struct TerminalCapabilities {
-  // terminfo's cup, in its own parameter language.
+  // terminfo's cup, in its own parameter language, without its padding;
+  // the padding follows every move (it does not depend on where to).
   std::string cup_format;
+  std::string cup_padding;
   std::string clear_text;
   std::string reset_text;  // sgr0: plain text in the default colours
   std::string bold_text;
@@ -33,6 +38,10 @@ struct TerminalCapabilities {
 
 // Sets up terminfo for `term` on the output descriptor; falls back to ANSI.
 TerminalCapabilities LoadTerminalCapabilities(const char* term, int output_fd);
+// False for a terminal that terminfo knows and that cannot move its cursor
+// (TERM=dumb): the DOS screen cannot be drawn there. A terminal terminfo
+// does not know is taken for an ANSI one.
+bool TerminalAddressesCursor(const char* term, int output_fd);
 // The capabilities of an ANSI terminal with `colours` colours (8 or 16).
 TerminalCapabilities AnsiTerminalCapabilities(int colours);
 
