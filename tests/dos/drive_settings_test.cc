@@ -79,8 +79,9 @@ TEST(MountLineTest, ReadsTheEmulatorsMountCommands) {
   }
 }
 
-std::string Root(const EmulatorDrives& drives, char drive) {
-  const auto& mapping = drives.mappings[drive - 'A'];
+// A drive's mapping as one text: "root (where it came from)", or "-".
+std::string Root(const DriveMappings& mappings, char drive) {
+  const auto& mapping = mappings[drive - 'A'];
   if (!mapping) return "-";
   return mapping->root + " (" + DescribeDriveOrigin(drive, mapping->origin) +
          ")";
@@ -103,12 +104,12 @@ TEST(EmulatorDrivesTest, OnlyTheAutoexecSectionMapsDrives) {
       "[serial]\n"
       "mount i /srv/i\n",
       "/home/op/.dosbox/dosbox.conf", "/home/op");
-  EXPECT_EQ(Root(drives, 'C'),
+  EXPECT_EQ(Root(drives.mappings, 'C'),
             "/srv/dos (/home/op/.dosbox/dosbox.conf line 5)");
-  EXPECT_EQ(Root(drives, 'D'),
+  EXPECT_EQ(Root(drives.mappings, 'D'),
             "/home/op/.dosbox/bbs (/home/op/.dosbox/dosbox.conf line 6)");
   for (const char unmapped : {'E', 'F', 'G', 'H', 'I'}) {
-    EXPECT_EQ(Root(drives, unmapped), "-") << unmapped;
+    EXPECT_EQ(Root(drives.mappings, unmapped), "-") << unmapped;
   }
   const std::string where = "/home/op/.dosbox/dosbox.conf line ";
   EXPECT_EQ(drives.notes,
@@ -140,13 +141,6 @@ class Environment {
   std::vector<const char*> pointers_;
 };
 
-std::string Root(const DriveSettings& settings, char drive) {
-  const auto& mapping = settings.mappings[drive - 'A'];
-  if (!mapping) return "-";
-  return mapping->root + " (" + DescribeDriveOrigin(drive, mapping->origin) +
-         ")";
-}
-
 class DriveSettingsTest : public ::testing::Test {
  protected:
   test_support::ScratchTree scratch_;
@@ -163,10 +157,11 @@ TEST_F(DriveSettingsTest, ADriveVariableWinsOverTheConfigForItsLetter) {
                                 "DOS_DRIVE_D=" + scratch_.Join("override")};
   const DriveSettings settings =
       ReadDriveSettings(environment.get(), scratch_.path());
-  EXPECT_EQ(Root(settings, 'C'), scratch_.Join("conf/c") + " (" +
-                                     scratch_.Join("conf/dosbox-x.conf") +
-                                     " line 2)");
-  EXPECT_EQ(Root(settings, 'D'), scratch_.Join("override") + " (DOS_DRIVE_D)");
+  EXPECT_EQ(Root(settings.mappings, 'C'),
+            scratch_.Join("conf/c") + " (" +
+                scratch_.Join("conf/dosbox-x.conf") + " line 2)");
+  EXPECT_EQ(Root(settings.mappings, 'D'),
+            scratch_.Join("override") + " (DOS_DRIVE_D)");
   EXPECT_TRUE(settings.warnings.empty());
   EXPECT_TRUE(settings.error.empty());
 }
@@ -204,9 +199,9 @@ TEST_F(DriveSettingsTest, NearMissesAreWarnedOfAndIgnored) {
                     "letter) and DOS_DRIVES_FROM",
             }));
   for (char drive = 'A'; drive < 'Z'; ++drive) {
-    EXPECT_EQ(Root(settings, drive), "-") << drive;
+    EXPECT_EQ(Root(settings.mappings, drive), "-") << drive;
   }
-  EXPECT_EQ(Root(settings, 'Z'), "/srv/z (DOS_DRIVE_Z)");
+  EXPECT_EQ(Root(settings.mappings, 'Z'), "/srv/z (DOS_DRIVE_Z)");
 }
 
 }  // namespace
