@@ -50,6 +50,31 @@ bool LeavesAFileUnlisted(const std::vector<std::string>& problems) {
   return false;
 }
 
+// What strace failed in the run of `call`; a call the run never reached
+// is a failure of the sweep (the run went another way than the traced one).
+std::optional<InjectedFault> FailedCall(const FaultKind& kind,
+                                        const TracedCall& call,
+                                        const std::string& log) {
+  std::optional<InjectedFault> fault = ReadStraceInjection(log);
+  if (!fault) {
+    ADD_FAILURE() << kind.name << ": " << call.syscall << " #" << call.number
+                  << " on " << call.object << " was never reached";
+  }
+  return fault;
+}
+
+// Every broken invariant of a run as a test failure, and with
+// RELIABILITY_VERBOSE every failed call with the run's end.
+void Judge(const FaultKind& kind, const InjectedFault& fault,
+           const std::string& outcome,
+           const std::vector<std::string>& problems) {
+  EXPECT_TRUE(problems.empty()) << kind.name << " on " << Where(fault) << ", "
+                                << outcome << ":" << Problems(problems);
+  if (std::getenv("RELIABILITY_VERBOSE") != nullptr) {
+    std::cout << kind.name << ' ' << Where(fault) << " -> " << outcome << '\n';
+  }
+}
+
 // The calls of a kind's sweep; EINTR only where a signal can come.
 std::vector<TracedCall> ChosenCalls(const std::vector<TracedCall>& calls,
                                     const FaultKind& kind) {
@@ -92,22 +117,12 @@ TEST_P(SorterSyscallSweep, EverySyscallFailedInTurn) {
   for (const TracedCall& call : ChosenCalls(calls, kind)) {
     const ProgramResult result =
         run_once(StraceArguments(log, call.syscall, kind.name, call.number));
-    const std::optional<InjectedFault> fault = ReadStraceInjection(log);
-    if (!fault) {
-      ADD_FAILURE() << kind.name << ": " << call.syscall << " #" << call.number
-                    << " on " << call.object << " was never reached";
-      continue;
-    }
+    const std::optional<InjectedFault> fault = FailedCall(kind, call, log);
+    if (!fault) continue;
     const std::vector<std::string> problems = CheckSorterRun(
         tree, before, Snapshot(run), result,
         kind.absorbed ? std::nullopt : fault, kind.error_number, false);
-    EXPECT_TRUE(problems.empty())
-        << kind.name << " on " << Where(*fault) << ", " << SorterOutcome(result)
-        << ":" << Problems(problems);
-    if (std::getenv("RELIABILITY_VERBOSE") != nullptr) {
-      std::cout << kind.name << ' ' << Where(*fault) << " -> "
-                << SorterOutcome(result) << '\n';
-    }
+    Judge(kind, *fault, SorterOutcome(result), problems);
     figures.Count("ordalyn-syscalls", kind.name, SorterOutcome(result),
                   !problems.empty());
   }
@@ -153,22 +168,12 @@ TEST_P(MoverSyscallSweep, EverySyscallFailedInTurn) {
   for (const TracedCall& call : ChosenCalls(calls, kind)) {
     const MoverEnd end =
         run_once(StraceArguments(log, call.syscall, kind.name, call.number));
-    const std::optional<InjectedFault> fault = ReadStraceInjection(log);
-    if (!fault) {
-      ADD_FAILURE() << kind.name << ": " << call.syscall << " #" << call.number
-                    << " on " << call.object << " was never reached";
-      continue;
-    }
+    const std::optional<InjectedFault> fault = FailedCall(kind, call, log);
+    if (!fault) continue;
     const std::vector<std::string> problems = session.Check(
         session.Snapshot(), end, kind.absorbed ? std::nullopt : fault,
         kind.error_number, false);
-    EXPECT_TRUE(problems.empty())
-        << kind.name << " on " << Where(*fault) << ", " << MoverOutcome(end)
-        << ":" << Problems(problems);
-    if (std::getenv("RELIABILITY_VERBOSE") != nullptr) {
-      std::cout << kind.name << ' ' << Where(*fault) << " -> "
-                << MoverOutcome(end) << '\n';
-    }
+    Judge(kind, *fault, MoverOutcome(end), problems);
     if (LeavesAFileUnlisted(problems)) ++unlisted;
     figures.Count(program, kind.name, MoverOutcome(end), !problems.empty());
   }
