@@ -20,7 +20,9 @@ TEST(MoverFlushOrder, WrittenFilesFlushedBeforeTheirRenameDirectoriesAfter) {
   const std::string log = logs.Join("strace.log");
   std::vector<std::string> leading = StraceArguments(log, kFlushOrderSyscalls);
   leading.push_back(TRAVIK_SCRIPTED);
-  const MoverEnd end = session.Run(kStrace, {}, leading);
+  // A sanitizer build's leak check cannot run under a tracer.
+  const MoverEnd end =
+      session.Run(kStrace, {{"ASAN_OPTIONS", "detect_leaks=0"}}, leading);
   ASSERT_EQ(end.result.exit_code, 0);
   int placed = 0;
   for (const std::string& problem :

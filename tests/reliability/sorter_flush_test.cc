@@ -24,9 +24,12 @@ TEST(SorterFlushOrder, ListingFlushedBeforeItsRenameDirectoryAfter) {
   std::vector<std::string> arguments =
       StraceArguments(log, kFlushOrderSyscalls);
   arguments.push_back(ORDALYN_BINARY);
-  const ProgramResult result =
-      RunProgram({kStrace, arguments, run + "/" + tree.main_directory,
-                  DriveEnvironment(tree, run)});
+  std::vector<std::pair<std::string, std::string>> environment =
+      DriveEnvironment(tree, run);
+  // A sanitizer build's leak check cannot run under a tracer.
+  environment.emplace_back("ASAN_OPTIONS", "detect_leaks=0");
+  const ProgramResult result = RunProgram(
+      {kStrace, arguments, run + "/" + tree.main_directory, environment});
   ASSERT_EQ(result.exit_code, 0) << result.output;
   int placed = 0;
   for (const std::string& problem : FlushOrderProblems(log, {run}, &placed)) {
