@@ -9,7 +9,7 @@
 # - every syscall on the BBS tree failed at its k-th call by strace, with
 #   EIO, ENOSPC, EACCES and EINTR: Ordalyn, the scripted Travik renaming,
 #   copying across file systems and overwriting; at most STRACE_SWEEP_CALLS (default 24) calls per syscall,
-#   spread from its first to its last (about a minute and a half);
+#   spread from its first to its last (about a minute);
 # - opens and reads failing at random under libfiu's fiu-run (seeded: the
 #   seeds are printed, RELIABILITY_SEED=N replays);
 # - a BBS node appending upload lines while Ordalyn sorts six areas and
