@@ -52,7 +52,7 @@ std::optional<std::string> MoveLogPath(
     return std::string(log);
   }
   constexpr std::string_view kBelowState = "/travik/moves.log";
-  // The base directory specification takes only absolute paths.
+  // XDG_STATE_HOME counts only when it is absolute, as the XDG rules say.
   if (const char* state = getenv("XDG_STATE_HOME");
       state != nullptr && state[0] == '/') {
     return std::string(state).append(kBelowState);

@@ -48,8 +48,8 @@ std::string StringCapability(const char* name, const char* fallback) {
   return IsAbsent(value) ? fallback : value;
 }
 
-// A capability's text with its "$<...>" padding specifications taken out,
-// and those specifications by themselves.
+// A capability's text with its "$<...>" paddings taken out, and those
+// paddings by themselves.
 std::pair<std::string, std::string> SplitPadding(const std::string& text) {
   std::string without;
   std::string padding;
