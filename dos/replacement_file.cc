@@ -229,16 +229,29 @@ DosResult<bool> ReplacementFile::PlaceIfUnchanged(const FileStamp& read) {
   if (const DosError error = Complete(); error != DosError::kOk) {
     return Fail(error);
   }
-  // The last look at the target: from here to the rename, only a few
-  // microseconds pass in which another writer's change would be lost.
-  struct stat status;
-  if (RetryOnInterrupt([&] { return ::stat(host_target_.c_str(), &status); }) !=
-      0) {
+  // The last look at the target, through a descriptor that stays open
+  // across the rename: lines a node appends to the old file between this
+  // look and the rename are still there to be carried over afterwards.
+  const int old_fd = RetryOnInterrupt([&] {
+    return ::open(host_target_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  });
+  if (old_fd < 0) {
     if (errno != ENOENT) {
       return Fail(DosErrorFromErrno(errno, IoContext::kLastComponent));
     }
     Discard();
     return false;
+  }
+  const DosResult<bool> placed = PlaceOverIfSame(old_fd, read);
+  ::close(old_fd);
+  return placed;
+}
+
+DosResult<bool> ReplacementFile::PlaceOverIfSame(int old_fd,
+                                                 const FileStamp& read) {
+  struct stat status;
+  if (RetryOnInterrupt([&] { return ::fstat(old_fd, &status); }) != 0) {
+    return Fail(DosErrorFromErrno(errno, IoContext::kRead));
   }
   if (!(StampOf(status) == read)) {
     Discard();
@@ -248,7 +261,55 @@ DosResult<bool> ReplacementFile::PlaceIfUnchanged(const FileStamp& read) {
       error != DosError::kOk) {
     return error;
   }
+  if (const DosError error = CarryOverLateAppends(old_fd, read.size);
+      error != DosError::kOk) {
+    return error;
+  }
   return true;
+}
+
+// A node that opened the old listing before the rename may have added a
+// line to it after the last look: such bytes past the size that was read
+// go to the end of the new version, so no upload line is lost.
+DosError ReplacementFile::CarryOverLateAppends(int old_fd,
+                                               std::uint64_t read_size) {
+  struct stat status;
+  if (RetryOnInterrupt([&] { return ::fstat(old_fd, &status); }) != 0) {
+    return DosErrorFromErrno(errno, IoContext::kRead);
+  }
+  const auto now_size = static_cast<std::uint64_t>(status.st_size);
+  if (now_size <= read_size) return DosError::kOk;
+  std::string late(now_size - read_size, '\0');
+  std::size_t got = 0;
+  while (got < late.size()) {
+    const ssize_t count = RetryOnInterrupt([&] {
+      return ::pread(old_fd, late.data() + got, late.size() - got,
+                     static_cast<off_t>(read_size + got));
+    });
+    if (count < 0) return DosErrorFromErrno(errno, IoContext::kRead);
+    if (count == 0) break;
+    got += static_cast<std::size_t>(count);
+  }
+  late.resize(got);
+  const int new_fd = RetryOnInterrupt([&] {
+    return ::open(host_target_.c_str(),
+                  O_WRONLY | O_APPEND | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  });
+  if (new_fd < 0) return DosErrorFromErrno(errno, IoContext::kWrite);
+  std::size_t written = 0;
+  while (written < late.size()) {
+    const ssize_t count = RetryOnInterrupt([&] {
+      return ::write(new_fd, late.data() + written, late.size() - written);
+    });
+    if (count <= 0) {
+      const int write_errno = count < 0 ? errno : ENOSPC;
+      ::close(new_fd);
+      return DosErrorFromErrno(write_errno, IoContext::kWrite);
+    }
+    written += static_cast<std::size_t>(count);
+  }
+  return ::close(new_fd) == 0 ? DosError::kOk
+                              : DosErrorFromErrno(errno, IoContext::kWrite);
 }
 
 DosError ReplacementFile::TakeOwnerOf(const DosFile& file) {

@@ -53,6 +53,8 @@ class ReplacementFile {
   // rename, and when it is no longer that file (another writer added to it,
   // changed it, replaced or removed it), the scratch file is removed, the
   // target keeps what the other writer made of it, and the answer is false.
+  // Bytes a node appends to the old file between that check and the rename
+  // follow the new version's last line.
   DosResult<bool> PlaceIfUnchanged(const FileStamp& read);
   // The new version takes the owner and group of `file` instead of an old
   // target's, where the process may set them: a copy keeps its source's, as
@@ -69,6 +71,8 @@ class ReplacementFile {
   // taken, synced and closed.
   DosError Complete();
   DosError RenameOverTarget(PlaceMode mode);
+  DosResult<bool> PlaceOverIfSame(int old_fd, const FileStamp& read);
+  DosError CarryOverLateAppends(int old_fd, std::uint64_t read_size);
   // Counts what was handed over and starts the disk on it now and then.
   void NoteWritten(std::size_t count);
 

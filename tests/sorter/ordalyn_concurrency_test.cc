@@ -46,14 +46,32 @@ const std::string kListing = CrLfLines(
     {"Header", EntryLine("D.ZIP", "4 Fourth"), EntryLine("C.ZIP", "3 Third"),
      EntryLine("B.ZIP", "2 Second"), EntryLine("A.ZIP", "1 First")});
 
+// Every rename waits this long: a line the node appends then comes after
+// Ordalyn's last look at the listing, and the rename is about to take the
+// old file away.
+const std::vector<std::string> kHoldEachRename = {
+    "strace",
+    "-f",
+    "-qq",
+    "-o",
+    "/dev/null",
+    "-E",
+    "ASAN_OPTIONS=detect_leaks=0",
+    "-e",
+    "trace=rename",
+    "-e",
+    "inject=rename:delay_enter=1500000",
+    "--"};
+
 // The node: each time a new version of the listing is being written (a new
 // scratch file beside it), it appends one more upload line, up to
-// `appends` lines.
+// `appends` lines, `wait` after it saw the scratch file.
 class UploadingNode {
  public:
   UploadingNode(const test_support::ScratchTree& tree, std::string area,
-                int appends)
-      : tree_(tree), area_(std::move(area)), appends_(appends) {
+                int appends,
+                std::chrono::milliseconds wait = std::chrono::milliseconds(0))
+      : tree_(tree), area_(std::move(area)), appends_(appends), wait_(wait) {
     thread_ = std::thread([this] { Run(); });
   }
   ~UploadingNode() { Stop(); }
@@ -71,6 +89,7 @@ class UploadingNode {
       for (const std::string& name : tree_.Names(area_)) {
         if (name.rfind(".SFFILES.BBS.", 0) != 0 || !seen.insert(name).second)
           continue;
+        std::this_thread::sleep_for(wait_);
         const std::string line = EntryLine(
             "UP" + std::to_string(lines_.size()) + ".ZIP", "9 Uploaded");
         tree_.AppendFile(area_ + "/SFFILES.BBS", line + "\r\n");
@@ -83,6 +102,7 @@ class UploadingNode {
   const test_support::ScratchTree& tree_;
   const std::string area_;
   const int appends_;
+  const std::chrono::milliseconds wait_;
   std::vector<std::string> lines_;
   std::atomic<bool> done_ = false;
   std::thread thread_;
@@ -100,9 +120,10 @@ class OrdalynConcurrencyTest : public testing::Test {
     tree_.WriteFile("A1/SFFILES.BBS", kListing);
     tree_.WriteFile("A2/SFFILES.BBS", kListing);
   }
-  ordalyn_test::RunResult Run() {
+  ordalyn_test::RunResult Run(
+      const std::vector<std::string>& hold = kHoldEachFlush) {
     return ordalyn_test::RunOrdalyn(tree_.Join("BBS"), tree_.path(), nullptr, 0,
-                                    kHoldEachFlush);
+                                    hold);
   }
   test_support::ScratchTree tree_;
 };
@@ -139,6 +160,20 @@ TEST_F(OrdalynConcurrencyTest, AListingThatKeepsChangingIsLeftAsItIs) {
             kListing + CrLfLines(node.lines()));
   EXPECT_EQ(tree_.Listing("A1"), "SFFILES.BBS");
   // The run goes on with the next area.
+  EXPECT_EQ(tree_.ReadFile("A2/SFFILES.BBS"), kSorted);
+}
+
+// The line lands between the last look and the rename: the old file is
+// about to go, and what the node added to it follows the new version.
+TEST_F(OrdalynConcurrencyTest, ALineAppendedJustBeforeTheRenameIsKept) {
+  UploadingNode node(tree_, "A1", 1, std::chrono::milliseconds(400));
+  const ordalyn_test::RunResult result = Run(kHoldEachRename);
+  node.Stop();
+  ASSERT_EQ(node.lines().size(), 1u);
+  EXPECT_EQ(result.exit_code, 0);
+  EXPECT_EQ(tree_.ReadFile("A1/SFFILES.BBS"),
+            kSorted + CrLfLines({node.lines()[0]}));
+  EXPECT_EQ(tree_.Listing("A1"), "SFFILES.BBS");
   EXPECT_EQ(tree_.ReadFile("A2/SFFILES.BBS"), kSorted);
 }
 
