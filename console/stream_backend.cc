@@ -3,6 +3,8 @@
 #include <termios.h>
 
 #include <cerrno>
+#include <cstdlib>
+#include <string_view>
 #include <utility>
 
 #include "console/ansi_colours.h"
@@ -33,12 +35,20 @@ dos::DosError WriteAll(int fd, std::string_view bytes) {
   return dos::DosError::kOk;
 }
 
+// A terminal that says it cannot move its cursor gets the plain lines a
+// pipe gets, not escape sequences it would show as text.
+bool OnAddressableTerminal(int output_fd) {
+  if (isatty(output_fd) != 1) return false;
+  const char* term = std::getenv("TERM");
+  return term == nullptr || std::string_view(term) != "dumb";
+}
+
 }  // namespace
 
 StreamBackend::StreamBackend(int output_fd, int input_fd)
     : output_fd_(output_fd),
       input_fd_(input_fd),
-      on_terminal_(isatty(output_fd) == 1) {}
+      on_terminal_(OnAddressableTerminal(output_fd)) {}
 
 StreamBackend::~StreamBackend() { Restore(); }
 

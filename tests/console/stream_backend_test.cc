@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "console/console.h"
@@ -99,6 +100,24 @@ TEST_F(PtyTest, OnTerminalClearsAndColoursExplicitly) {
     WriteSorterLikeOutput(console);
   }
   EXPECT_EQ(ReadMaster(expected.size()), expected);
+}
+
+TEST_F(PtyTest, ADumbTerminalGetsPlainLines) {
+  const char* term = std::getenv("TERM");
+  const std::string saved = term == nullptr ? "" : term;
+  setenv("TERM", "dumb", 1);
+  {
+    StreamBackend backend(slave_);
+    EXPECT_FALSE(backend.OnTerminal());
+    Console console(backend);
+    console.WriteLine("Sorting");
+  }
+  if (term == nullptr) {
+    unsetenv("TERM");
+  } else {
+    setenv("TERM", saved.c_str(), 1);
+  }
+  EXPECT_EQ(ReadMaster(8), "Sorting\n");
 }
 
 struct ColourCase {
