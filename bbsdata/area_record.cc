@@ -34,7 +34,10 @@ std::string NormaliseAreaPath(std::string_view area_directory) {
 dos::DosResult<AreaFileStatus> ReadAreaRecords(
     dos::DosDisk& disk, const std::function<void(const AreaRecord&)>& visit) {
   dos::DosResult<dos::DosFile> opened = disk.OpenReadWrite(kAreaFileName);
-  if (!opened.ok()) return AreaFileStatus::kNotOpened;
+  if (!opened.ok()) {
+    if (dos::IsNotThere(opened.error())) return AreaFileStatus::kNotOpened;
+    return opened.error();
+  }
   dos::DosFile& file = opened.value();
 
   const dos::DosResult<std::uint64_t> size = file.Size();

@@ -32,9 +32,10 @@ enum class AreaFileStatus { kRead, kNotOpened };
 
 // Opens "sffarea.dat" in the current directory as a file of records and hands
 // each active record to visit, in file order. Returns kNotOpened when the
-// file cannot be opened (the caller writes its message), and the error of a
-// failure while positioning, reading or closing (the caller's fatal I/O
-// stop); visit may already have seen records then.
+// file or its path is not there (the caller writes its message), and the
+// error of any other failed open or of a failure while positioning, reading
+// or closing (the caller's fatal I/O stop); visit may already have seen
+// records then.
 dos::DosResult<AreaFileStatus> ReadAreaRecords(
     dos::DosDisk& disk, const std::function<void(const AreaRecord&)>& visit);
 

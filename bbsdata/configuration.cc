@@ -18,13 +18,16 @@ constexpr std::string_view kSystemFileName = "SFSYSTEM.DAT";
 
 using Record = std::array<std::byte, kRecordSize>;
 
-// Record 0 of a configuration file, or nullopt when the file cannot be
-// opened. A file shorter than one record answers 100, any other failure past
-// the open its error.
+// Record 0 of a configuration file, or nullopt when the file is not there;
+// any other failed open answers its error. A file shorter than one record
+// answers 100, any other failure past the open its error.
 dos::DosResult<std::optional<Record>> ReadFirstRecord(dos::DosDisk& disk,
                                                       std::string_view name) {
   dos::DosResult<dos::DosFile> opened = disk.OpenReadWrite(name);
-  if (!opened.ok()) return std::optional<Record>();
+  if (!opened.ok()) {
+    if (dos::IsNotThere(opened.error())) return std::optional<Record>();
+    return opened.error();
+  }
   Record record{};
   if (const dos::DosError read = opened.value().ReadRecord(0, record);
       read != dos::DosError::kOk) {

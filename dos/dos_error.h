@@ -45,6 +45,13 @@ DosError DosErrorFromErrno(int host_errno, IoContext context);
 
 inline int DosErrorNumber(DosError error) { return static_cast<int>(error); }
 
+// The file, its path or its drive is not there. Every other failed open is a
+// disk that failed or refused: a fault, never a missing file.
+inline bool IsNotThere(DosError error) {
+  return error == DosError::kFileNotFound || error == DosError::kPathNotFound ||
+         error == DosError::kInvalidDrive;
+}
+
 // Either a value or the DOS error that prevented it.
 template <typename T>
 class [[nodiscard]] DosResult {

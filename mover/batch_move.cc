@@ -222,7 +222,10 @@ void MoveBatchToTarget(MoverState& state) {
   dos::DosResult<bbsdata::ListingAppender> listing =
       bbsdata::AppendListingLines(
           state.disk, TargetPath(state) + std::string(bbsdata::kListingName));
-  if (!listing.ok()) StopForMissingTargetListing(state);
+  if (!listing.ok()) {
+    if (dos::IsNotThere(listing.error())) StopForMissingTargetListing(state);
+    dos::FatalIoStop(listing.error());
+  }
   for (const BatchLine& line : state.MoveBatch) {
     MoveFile(state, listing.value(), line);
   }

@@ -112,7 +112,10 @@ void LoadSourceListing(MoverState& state) {
   const std::string path = std::string(state.AreaPathOf(state.ChosenArea)) +
                            std::string(bbsdata::kListingName);
   dos::DosResult<dos::TextReader> opened = state.disk.OpenTextForReading(path);
-  if (!opened.ok()) StopForMissingListing(state);
+  if (!opened.ok()) {
+    if (dos::IsNotThere(opened.error())) StopForMissingListing(state);
+    dos::FatalIoStop(opened.error());
+  }
   dos::TextReader& reader = opened.value();
   // Taken before the first byte is read: any later change gives another.
   state.source_listing_stamp = dos::CheckIo(reader.file().Stamp());

@@ -161,7 +161,10 @@ ListingOutcome SortListingOnce(dos::DosDisk& disk, const ListingPaths& paths,
                                std::pmr::memory_resource* upstream) {
   dos::DosResult<dos::TextReader> listing =
       disk.OpenTextForReading(paths.listing);
-  if (!listing.ok()) return ListingOutcome::kNotFound;
+  if (!listing.ok()) {
+    if (dos::IsNotThere(listing.error())) return ListingOutcome::kNotFound;
+    dos::FatalIoStop(listing.error());
+  }
   // Stamped before the first byte is read: whatever is added later, even
   // while this pass reads, makes the stamp differ.
   const dos::FileStamp read = dos::CheckIo(listing.value().file().Stamp());

@@ -13,7 +13,7 @@ enum class ListingOutcome {
   kSorted,
   kUnchanged,    // three entries or fewer, or sorted already: the listing
                  // stays as it was, untouched
-  kNotFound,     // the listing could not be opened; nothing was made
+  kNotFound,     // the listing or its path is not there; nothing was made
   kOutOfMemory,  // the listing did not fit; it stays exactly as it was
   // Another writer (a BBS node) changed the listing during every try: it
   // stays as that writer left it, unsorted.

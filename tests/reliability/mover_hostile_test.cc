@@ -77,8 +77,8 @@ std::vector<MoverHostileCase> Cases() {
          return std::vector<AreaSetup>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
        },
        Keys({"Enter", "Enter"}),
-       0,
-       "Error !  C:\\A\\SFFILES.BBS was not found.",
+       5,
+       "Runtime error 005 at ",
        {}},
       {"TargetListingIsAFifo",
        [](const Roots& roots) {
@@ -89,8 +89,8 @@ std::vector<MoverHostileCase> Cases() {
          return std::vector<AreaSetup>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
        },
        kMoveFirstEntry,
-       0,
-       "Error !  C:\\B\\SFFILES.BBS was not found.",
+       5,
+       "Runtime error 005 at ",
        {}},
       {"TargetListingIsADirectory",
        [](const Roots& roots) {
@@ -100,8 +100,8 @@ std::vector<MoverHostileCase> Cases() {
          return std::vector<AreaSetup>{{"A", "C:\\A\\"}, {"B", "C:\\B\\"}};
        },
        kMoveFirstEntry,
-       0,
-       "Error !  C:\\B\\SFFILES.BBS was not found.",
+       5,
+       "Runtime error 005 at ",
        {}},
       {"MarkedFileIsAFifoOnAnotherFileSystem",
        [](const Roots& roots) {

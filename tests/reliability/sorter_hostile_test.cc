@@ -21,10 +21,6 @@
 namespace reliability {
 namespace {
 
-const std::string kListingNotFound = " Error !  Sffiles.BBS not found !\a";
-const std::string kAreaFileNotFound =
-    " Error !  Sffarea.Dat not found !  Are you in the main Sf directory ?\a";
-
 // Four entries out of order, so that a listing holding them is rewritten.
 std::string FourEntries() {
   return JoinLines(
@@ -101,8 +97,8 @@ std::vector<HostileCase> Cases() {
          return std::vector<AreaSetup>{{"A", "C:\\A\\"}};
        },
        {},
-       0,
-       kListingNotFound},
+       5,
+       ""},
       {"ListingIsAFifo",
        [](const std::string& root) {
          MakeDirectories(root + "/c/A");
@@ -110,16 +106,16 @@ std::vector<HostileCase> Cases() {
          return std::vector<AreaSetup>{{"A", "C:\\A\\"}};
        },
        {},
-       0,
-       kListingNotFound},
+       5,
+       ""},
       {"AreaFileIsADirectory",
        [](const std::string& root) {
          MakeDirectories(root + "/c/BBS/SFFAREA.DAT");
          return std::vector<AreaSetup>{};
        },
        {},
-       0,
-       kAreaFileNotFound},
+       5,
+       ""},
       {"HundredMegabyteLineWithoutLineEnd",
        [](const std::string& root) {
          OneListing(root, "c/A", FourEntries() + std::string(100 << 20, 'x'));
