@@ -118,11 +118,19 @@ TEST_F(AreaFileTest, IsFoundWhateverItsCase) {
   EXPECT_EQ(Visit(), (std::vector<std::string>{"A"}));
 }
 
-TEST_F(AreaFileTest, ReportsAFileThatCannotBeOpened) {
+TEST_F(AreaFileTest, ReportsAFileThatIsNotThere) {
   tree_.MakeDirectory("BBS");
   EXPECT_EQ(Visit(), std::nullopt);
+}
+
+// A directory in the file's place is there but refuses the open: its error
+// goes to the program's fatal I/O stop, not to the not-found message.
+TEST_F(AreaFileTest, ReturnsTheErrorOfARefusedOpen) {
   tree_.MakeDirectory("BBS/SFFAREA.DAT");
-  EXPECT_EQ(Visit(), std::nullopt);
+  dos::DosDisk disk = tree_.Disk("BBS");
+  const dos::DosResult<bbsdata::AreaFileStatus> status =
+      bbsdata::ReadAreaRecords(disk, [](const bbsdata::AreaRecord&) {});
+  EXPECT_EQ(status.error(), dos::DosError::kAccessDenied);
 }
 
 // A failure past the open is returned for the program's fatal I/O stop, after
