@@ -26,21 +26,8 @@ constexpr std::string_view kWorking = " Working on Sffiles.BBS in this dir: ";
 
 // Every fsync waits this long: the flush of the new listing comes after the
 // listing was read and before it is compared with what is on disk.
-// LeakSanitizer cannot work in a traced process: a sanitized build's
-// program runs without it.
-const std::vector<std::string> kHoldEachFlush = {
-    "strace",
-    "-f",
-    "-qq",
-    "-o",
-    "/dev/null",
-    "-E",
-    "ASAN_OPTIONS=detect_leaks=0",
-    "-e",
-    "trace=fsync",
-    "-e",
-    "inject=fsync:delay_enter=400000",
-    "--"};
+const std::vector<std::string> kHoldEachFlush = ordalyn_test::UnderStrace(
+    {"-e", "trace=fsync", "-e", "inject=fsync:delay_enter=400000"});
 
 const std::string kListing = CrLfLines(
     {"Header", EntryLine("D.ZIP", "4 Fourth"), EntryLine("C.ZIP", "3 Third"),
@@ -49,19 +36,8 @@ const std::string kListing = CrLfLines(
 // Every rename waits this long: a line the node appends then comes after
 // Ordalyn's last look at the listing, and the rename is about to take the
 // old file away.
-const std::vector<std::string> kHoldEachRename = {
-    "strace",
-    "-f",
-    "-qq",
-    "-o",
-    "/dev/null",
-    "-E",
-    "ASAN_OPTIONS=detect_leaks=0",
-    "-e",
-    "trace=rename",
-    "-e",
-    "inject=rename:delay_enter=1500000",
-    "--"};
+const std::vector<std::string> kHoldEachRename = ordalyn_test::UnderStrace(
+    {"-e", "trace=rename", "-e", "inject=rename:delay_enter=1500000"});
 
 // The node: each time a new version of the listing is being written (a new
 // scratch file beside it), it appends one more upload line, up to

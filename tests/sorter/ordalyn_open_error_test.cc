@@ -38,22 +38,9 @@ class OrdalynOpenError : public testing::TestWithParam<OpenFailure> {
 
 TEST_P(OrdalynOpenError, EndsAsTheErrorSays) {
   const OpenFailure& failure = GetParam();
-  // LeakSanitizer cannot work in a traced process.
-  const std::vector<std::string> wrapper = {
-      "strace",
-      "-f",
-      "-qq",
-      "-o",
-      "/dev/null",
-      "-E",
-      "ASAN_OPTIONS=detect_leaks=0",
-      "-P",
-      tree_.Join(failure.file),
-      "-e",
-      "trace=openat",
-      "-e",
-      std::string("inject=openat:error=") + failure.host_error,
-      "--"};
+  const std::vector<std::string> wrapper = ordalyn_test::UnderStrace(
+      {"-P", tree_.Join(failure.file), "-e", "trace=openat", "-e",
+       std::string("inject=openat:error=") + failure.host_error});
   const ordalyn_test::RunResult run = ordalyn_test::RunOrdalyn(
       tree_.Join("BBS"), tree_.path(), nullptr, 0, wrapper);
   EXPECT_EQ(run.exit_code, failure.exit_code) << run.output;

@@ -55,4 +55,17 @@ RunResult RunOrdalyn(const std::filesystem::path& cwd,
   return result;
 }
 
+std::vector<std::string> UnderStrace(const std::vector<std::string>& options) {
+  std::vector<std::string> wrapper = {"strace",
+                                      "-f",
+                                      "-qq",
+                                      "-o",
+                                      "/dev/null",
+                                      "-E",
+                                      "ASAN_OPTIONS=detect_leaks=0"};
+  wrapper.insert(wrapper.end(), options.begin(), options.end());
+  wrapper.push_back("--");
+  return wrapper;
+}
+
 }  // namespace ordalyn_test

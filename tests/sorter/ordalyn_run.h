@@ -29,4 +29,9 @@ RunResult RunOrdalyn(const std::filesystem::path& cwd,
                      std::size_t address_space_bytes = 0,
                      const std::vector<std::string>& wrapper = {});
 
+// A wrapper for RunOrdalyn: strace with the given options (a trace filter,
+// an inject rule, -P paths), its own output discarded. LeakSanitizer cannot
+// work in a traced process, so a sanitized build's ordalyn runs without it.
+std::vector<std::string> UnderStrace(const std::vector<std::string>& options);
+
 }  // namespace ordalyn_test
